@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrano {
+
+// A typed line read as an item: leading blanks, tabs and line feeds skipped;
+// a quoted text without its quotes, otherwise the text up to the first comma.
+std::string itemAnswer(std::string_view line);
+
+// A typed line read as a number: the leading decimal number after blanks,
+// tabs and line feeds, 0 when there is none. Never refused.
+double numberAnswer(std::string_view line);
+
+// The number answer as the nearest single-precision value.
+float singleAnswer(std::string_view line);
+
+}  // namespace kestrano

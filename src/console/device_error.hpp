@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace kestrano {
+
+// A failure of the console, a disk or the printer, numbered as the program's
+// error display knows it.
+struct DeviceError {
+  int code;
+};
+
+namespace errorCode {
+constexpr int illegalFunctionCall = 5;
+constexpr int deviceTimeout = 24;
+constexpr int outOfPaper = 27;
+constexpr int fileNotFound = 53;
+constexpr int deviceIoError = 57;
+constexpr int diskFull = 61;
+constexpr int inputPastEnd = 62;
+constexpr int badFileName = 64;
+constexpr int writeProtected = 70;
+constexpr int diskNotReady = 71;
+constexpr int diskMediaError = 72;
+constexpr int pathFileAccess = 75;
+constexpr int pathNotFound = 76;
+}  // namespace errorCode
+
+// A short description of a code, for the report written when the trap is off.
+std::string errorDescription(int code);
+
+}  // namespace kestrano

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/printer_port.hpp"
+
+namespace kestrano {
+
+// The first parallel printer: the entry LPT1 of the current directory. A
+// regular file (created when missing) is appended to; a symbolic link leads to
+// a printer device; a FIFO leads to a spooler. It is opened at the first byte
+// of a job and closed when the job ends.
+class LptPort : public PrinterPort {
+ public:
+  explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)
+      : path_(std::move(path)), timeoutMs_(timeoutSeconds * 1000) {}
+  ~LptPort() override { endJob(); }
+
+  PortResult send(const std::uint8_t* bytes, size_t count) override;
+  void endJob() override;
+
+ private:
+  PrinterStatus open();
+  std::string path_;
+  int timeoutMs_;
+  int fd_ = -1;
+};
+
+// The printer status of a failed open or write's errno.
+PrinterStatus printerStatusOf(int error);
+
+}  // namespace kestrano

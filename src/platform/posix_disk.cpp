@@ -1,0 +1,180 @@
+#include "platform/posix_disk.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "console/device_error.hpp"
+
+namespace kestrano {
+namespace {
+
+[[noreturn]] void fail(int error, bool reading) { throw DeviceError{diskErrorCode(error, reading)}; }
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+void checkName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) throw DeviceError{errorCode::badFileName};
+}
+
+class FdInput : public InputFile {
+ public:
+  explicit FdInput(int fd) : fd_(fd) {}
+  ~FdInput() override { ::close(fd_); }
+  size_t read(char* buffer, size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) fail(errno, true);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Writes to `fd`; when `temporary` is set, close() renames it over `target`.
+class FdOutput : public OutputFile {
+ public:
+  FdOutput(int fd, std::string temporary, std::string target)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ~FdOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, false);
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  void close() override {
+    if (!temporary_.empty() && ::fsync(fd_) != 0) fail(errno, false);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
+    if (temporary_.empty()) return;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, false);
+    temporary_.clear();
+  }
+
+ private:
+  int fd_;
+  std::string temporary_;
+  std::string target_;
+};
+
+}  // namespace
+
+int diskErrorCode(int error, bool reading) {
+  switch (error) {
+    case ENOENT: return reading ? errorCode::fileNotFound : errorCode::pathNotFound;
+    case ENOTDIR: return errorCode::pathNotFound;
+    case EROFS: return errorCode::writeProtected;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return errorCode::pathFileAccess;
+    case ENOSPC:
+    case EDQUOT: return errorCode::diskFull;
+    case ENAMETOOLONG:
+    case EINVAL: return errorCode::badFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return errorCode::diskNotReady;
+    case EIO: return errorCode::diskMediaError;
+    default: return errorCode::deviceIoError;
+  }
+}
+
+std::string PosixDisk::pathOf(const std::string& name) const {
+  if (name.front() == '/' || directory_ == ".") return name;
+  return directory_ + "/" + name;
+}
+
+std::unique_ptr<InputFile> PosixDisk::openRead(const std::string& name) {
+  checkName(name);
+  const std::string path = pathOf(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT && !exists(parentOf(path))) throw DeviceError{errorCode::pathNotFound};
+    fail(error, true);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw DeviceError{errorCode::pathFileAccess};
+  }
+  return std::make_unique<FdInput>(fd);
+}
+
+std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
+  checkName(name);
+  const std::string path = pathOf(name);
+  struct stat link {};
+  const bool present = lstat(path.c_str(), &link) == 0;
+  if (present && S_ISDIR(link.st_mode)) throw DeviceError{errorCode::pathFileAccess};
+  if (present && S_ISREG(link.st_mode)) {
+    // A read-only file is refused, also for a user whom the system would let write.
+    if ((link.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) {
+      throw DeviceError{errorCode::pathFileAccess};
+    }
+  }
+  if (present && !S_ISREG(link.st_mode)) {
+    // A link, a device or a FIFO: written through, in place.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) fail(errno, false);
+    return std::make_unique<FdOutput>(fd, "", "");
+  }
+  std::string temporary = parentOf(path) + "/.kestrano-save-XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) fail(errno, false);
+  const mode_t mode = present ? (link.st_mode & 07777) : [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  fchmod(fd, mode);
+  return std::make_unique<FdOutput>(fd, temporary, path);
+}
+
+std::vector<DirectoryEntry> PosixDisk::list() {
+  DIR* dir = opendir(directory_.c_str());
+  if (dir == nullptr) fail(errno, true);
+  std::vector<DirectoryEntry> entries;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    const bool isDir = stat(pathOf(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries.push_back({name, isDir});
+  }
+  closedir(dir);
+  return entries;
+}
+
+std::uint64_t PosixDisk::freeBytes() {
+  struct statvfs fs {};
+  if (statvfs(directory_.c_str(), &fs) != 0) fail(errno, true);
+  return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+}  // namespace kestrano

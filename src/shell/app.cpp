@@ -1,0 +1,20 @@
+#include "shell/app.hpp"
+
+namespace kestrano {
+
+void setPair(App& app, Pair pair) {
+  const SetupRecord& s = app.setup;
+  switch (pair) {
+    case Pair::normal: app.console.setColours(s.normalForeground, s.normalBackground); break;
+    case Pair::highlight: app.console.setColours(s.highlightForeground, s.highlightBackground); break;
+    case Pair::frame: app.console.setColours(s.frameForeground, s.frameBackground); break;
+  }
+}
+
+void highlightAt(App& app, int row, int column, std::string_view text) {
+  setPair(app, Pair::highlight);
+  app.console.writeAt(row, column, text);
+  setPair(app, Pair::normal);
+}
+
+}  // namespace kestrano

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "booklet/booklet.hpp"
+#include "console/console.hpp"
+#include "platform/disk.hpp"
+#include "print/printer_stream.hpp"
+#include "setup/setup_record.hpp"
+
+namespace kestrano {
+
+// The program-wide state, and the devices it works with.
+struct App {
+  App(Console& c, Disk& d, PrinterStream& p) : console(c), disk(d), printer(p) {}
+
+  Console& console;
+  Disk& disk;
+  PrinterStream& printer;
+  SetupRecord setup;
+  Booklet booklet;
+  int formType = 0;  // the paper of the last print run: 0 standard, 1 blank forms, 2 printed forms
+  bool trapOn = false;
+};
+
+// A screen draws, reads keys and names the screen to enter next; a screen of
+// nullptr ends the program.
+struct Next;
+using ScreenFn = Next (*)(App&);
+struct Next {
+  ScreenFn screen = nullptr;
+};
+constexpr Next programEnd{};
+
+enum class Pair { normal, highlight, frame };
+
+// Sets the current colours to one of the setup record's three pairs.
+void setPair(App& app, Pair pair);
+
+// Writes the text in the highlight pair over itself, then returns to the normal pair.
+void highlightAt(App& app, int row, int column, std::string_view text);
+
+}  // namespace kestrano

@@ -1,0 +1,51 @@
+#include "shell/program.hpp"
+
+#include <optional>
+
+#include "console/device_error.hpp"
+#include "setup/setup_file.hpp"
+#include "shell/error_trap.hpp"
+#include "shell/main_menu.hpp"
+
+namespace kestrano {
+
+Next startUp(App& app) {
+  app.console.setTextScreen();
+  loadSetup(app);
+  return {mainMenu};
+}
+
+std::string commandLineText(int argc, const char* const* argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text.push_back(' ');
+    text.append(argv[i]);
+  }
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+int runProgram(App& app, ScreenFn first) {
+  Next next{first};
+  std::optional<int> pendingError;
+  for (;;) {
+    try {
+      if (pendingError) {
+        const int code = *pendingError;
+        pendingError.reset();
+        next = showError(app, code);
+      }
+      if (!next.screen) return 0;
+      next = next.screen(app);
+    } catch (const DeviceError& error) {
+      app.printer.abandonJob();
+      if (!app.trapOn) {
+        app.console.writeText(errorReport(error.code));
+        return error.code;
+      }
+      pendingError = error.code;
+    }
+  }
+}
+
+}  // namespace kestrano
