@@ -1,0 +1,136 @@
+#pragma once
+
+// Test doubles for the machine: a scripted terminal, a recording speaker, a
+// clock that advances at once, a capture printer, a disk with faults.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/devices.hpp"
+#include "platform/disk.hpp"
+#include "platform/printer_port.hpp"
+
+namespace kestrano::test {
+
+// Thrown when a screen waits for a key the script does not have.
+struct ScriptExhausted {};
+
+// A queue of keys; every frame shown is kept. Each key may carry an action
+// run just before the key is delivered (to look at the screen at that moment).
+class ScriptedTerminal : public Terminal {
+ public:
+  void show(const Screen& frame, CursorShape cursor) override {
+    frames.push_back(frame);
+    lastCursor = cursor;
+  }
+  Key waitKey() override;
+  std::optional<Key> pollKey() override;
+
+  // Queues the bytes of a text as ordinary keys.
+  void type(std::string_view text);
+  void press(Key key) { keys.push_back(key); }
+  void pressEnter() { press({13, 28}); }
+  void pressEsc() { press({27, 1}); }
+  // Runs `check` when the screen next waits for a key, before the next queued key.
+  void at(std::function<void()> check) { checks.emplace_back(keys.size(), std::move(check)); }
+
+  // Keys looked for without waiting answer "none" this many times first.
+  int pollsBeforeKey = 0;
+  std::deque<Key> keys;
+  std::vector<Screen> frames;
+  CursorShape lastCursor;
+
+ private:
+  void runChecks();
+  std::vector<std::pair<size_t, std::function<void()>>> checks;
+  size_t delivered_ = 0;
+};
+
+struct Tone {
+  int frequency;
+  int ticks;
+  bool operator==(const Tone&) const = default;
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  void tone(int frequency, int ticks) override { tones.push_back({frequency, ticks}); }
+  std::vector<Tone> tones;
+};
+
+class FakeClock : public Clock {
+ public:
+  std::uint64_t ticks() override { return now; }
+  void waitTickChange() override {
+    ++now;
+    ++changesWaited;
+  }
+  std::uint64_t now = 1000;
+  int changesWaited = 0;
+};
+
+// Keeps every byte taken; can refuse the byte at a chosen position.
+class CapturePort : public PrinterPort {
+ public:
+  PortResult send(const std::uint8_t* bytes, size_t count) override;
+  void endJob() override {
+    if (jobOpen) ++jobsEnded;
+    jobOpen = false;
+  }
+
+  std::string paper;
+  bool jobOpen = false;
+  int jobsEnded = 0;
+  int sends = 0;
+  // Refuse the byte at this index of `paper` (counted over all jobs) with this status.
+  std::optional<size_t> failAt;
+  PrinterStatus failWith = PrinterStatus::ioError;
+};
+
+// A temporary directory, removed with everything in it at the end of a test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, std::string_view bytes) const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Wraps a disk; fails the Nth write (counted from 1 over all files), or the
+// Nth open or create, with a chosen code.
+class FaultyDisk : public Disk {
+ public:
+  explicit FaultyDisk(Disk& inner) : inner_(inner) {}
+  std::unique_ptr<InputFile> openRead(const std::string& name) override;
+  std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::vector<DirectoryEntry> list() override;
+  std::uint64_t freeBytes() override;
+
+  std::optional<int> failWrite;  // the write to fail, from 1
+  std::optional<int> failOpen;   // the open or create to fail, from 1
+  std::optional<int> failList;
+  int code = 61;
+  int writes = 0;
+  int opens = 0;
+
+ private:
+  Disk& inner_;
+};
+
+// The file's bytes.
+std::string readFile(const std::string& path);
+
+}  // namespace kestrano::test

@@ -1,0 +1,33 @@
+#include "support/test_app.hpp"
+
+#include "setup/setup_file.hpp"
+#include "shell/program.hpp"
+
+namespace kestrano::test {
+
+TestApp::TestApp() = default;
+
+std::string deliveredSetup() { return readFile(std::string(KESTRANO_SOURCE_DIR) + "/data/KQSETUP"); }
+
+void TestApp::useDeliveredSetup() {
+  dir.write(setupFileName, deliveredSetup());
+  loadSetup(app);
+}
+
+int TestApp::run(ScreenFn first) {
+  try {
+    return runProgram(app, first);
+  } catch (const ScriptExhausted&) {
+    return -1;
+  }
+}
+
+int TestApp::errorTonePairs() const {
+  int pairs = 0;
+  for (size_t i = 0; i + 1 < speaker.tones.size(); ++i) {
+    if (speaker.tones[i] == Tone{1000, 2} && speaker.tones[i + 1] == Tone{800, 2}) ++pairs;
+  }
+  return pairs;
+}
+
+}  // namespace kestrano::test
