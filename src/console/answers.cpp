@@ -25,4 +25,12 @@ double numberAnswer(std::string_view line) { return leadingNumber(skipLeadingSpa
 
 float singleAnswer(std::string_view line) { return leadingSingle(skipLeadingSpace(line)); }
 
+std::string storedText(std::string_view typed) {
+  std::string text(typed);
+  for (char& c : text) {
+    if (c == '"') c = '\'';
+  }
+  return text;
+}
+
 }  // namespace kestrano

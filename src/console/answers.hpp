@@ -16,4 +16,8 @@ double numberAnswer(std::string_view line);
 // The number answer as the nearest single-precision value.
 float singleAnswer(std::string_view line);
 
+// A typed text as it is stored in a file: a double quote, which the item
+// format cannot hold, becomes an apostrophe.
+std::string storedText(std::string_view typed);
+
 }  // namespace kestrano

@@ -1,0 +1,73 @@
+# Helpers for end-to-end tests: the built program in a tmux session of its own,
+# 80 x 25, in a temporary directory. Source this file; call e2e_setup first.
+#   $1 of the test script: the built program; $2: the source tree.
+
+set -euo pipefail
+
+E2E_PROGRAM=$(readlink -f "$1")
+E2E_SOURCE=$(readlink -f "$2")
+E2E_DIR=$(mktemp -d /tmp/kestrano-e2e-XXXXXX)
+E2E_SOCKET="kestrano-e2e-$$"
+E2E_SESSION=kq
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export LC_ALL=C.UTF-8  # so that bash counts the screen's box characters as one each
+
+e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2 || true
+  exit 1
+}
+
+# Starts the program with the given arguments in $E2E_DIR; the pane stays
+# after the program ends and the shell prints "EXIT=<status>".
+e2e_start() {
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$E2E_DIR") && TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM")$args; echo EXIT=\$?; sleep 600"
+  tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
+}
+
+e2e_with_setup() { cp "$E2E_SOURCE/data/KQSETUP" "$E2E_DIR/KQSETUP"; }
+
+# The screen as text, one line per row (trailing blanks dropped by tmux).
+e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t "$E2E_SESSION"; }
+# The screen with colour escapes.
+e2e_screen_colours() { tmux -L "$E2E_SOCKET" capture-pane -p -e -t "$E2E_SESSION"; }
+
+# Row n (1-based) of the screen, padded to 80 columns.
+e2e_row() {
+  local line
+  line=$(e2e_screen | sed -n "${1}p")
+  while [ ${#line} -lt 80 ]; do line+=" "; done
+  printf '%s\n' "$line"
+}
+
+# Keys as tmux names them (Enter, Escape, Left, F1) or literal text with -l.
+e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t "$E2E_SESSION" "$@"; }
+e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# Waits until the screen shows the text (a fixed string), up to 10 seconds.
+e2e_wait_for() {
+  local text=$1 i
+  for i in $(seq 1 200); do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  fail "the screen never showed: $text"
+}
+
+# Checks that row $1 from column $2 reads $3 exactly.
+e2e_expect_at() {
+  local row=$1 col=$2 text=$3 got
+  got=$(e2e_row "$row")
+  got=${got:$((col - 1)):${#text}}
+  [ "$got" = "$text" ] || fail "row $row col $col: expected '$text', got '$got'"
+}

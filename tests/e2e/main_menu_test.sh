@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The main menu in a real terminal: its rows and columns, the setup question,
+# the paper advance into LPT1, and quitting with the terminal restored.
+source "$(dirname "$0")/lib.sh"
+
+e2e_with_setup
+e2e_start
+e2e_wait_for "KESTRANO Version 1.1"
+
+e2e_expect_at 1 28 "KESTRANO SAMPLE LENDING"
+e2e_expect_at 2 28 "═══════════════════════"
+e2e_expect_at 3 24 "KESTRANO Version 1.1"
+e2e_expect_at 4 19 "┌──────────────────────────────────────┐"
+for r in 5 6 7 8 9 10 11 12; do
+  e2e_expect_at $r 19 "│"
+  e2e_expect_at $r 58 "│"
+done
+e2e_expect_at 13 19 "└──────────────────────────────────────┘"
+e2e_expect_at 5 21 "1) Create New Booklet"
+e2e_expect_at 10 21 "6) Change Disclosure / Company Name"
+e2e_expect_at 12 21 "8) Quit-Return to DOS"
+e2e_expect_at 14 22 "Press [1-8]   [E] Edit   [P] Print"
+
+# The key characters are in the highlight pair (bright white), the choices in light grey.
+colours=$(e2e_screen_colours | sed -n 5p)
+case "$colours" in
+  *$'\e[97m1'* | *$'\e[1m1'* | *$'\e[38;5;15m1'*) ;;
+  *) fail "the key 1 is not bright white: $(printf '%q' "$colours")" ;;
+esac
+
+e2e_keys 4
+e2e_wait_for "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
+e2e_expect_at 25 19 "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
+e2e_keys n
+sleep 0.3
+e2e_screen | grep -q "ARE YOU SURE" && fail "the question is still shown after N"
+e2e_expect_at 5 21 "1) Create New Booklet"
+
+e2e_keys f
+for i in $(seq 1 100); do [ -s "$E2E_DIR/LPT1" ] && [ "$(wc -c < "$E2E_DIR/LPT1")" -ge 67 ] && break; sleep 0.05; done
+[ "$(wc -c < "$E2E_DIR/LPT1")" -eq 67 ] || fail "LPT1 holds $(wc -c < "$E2E_DIR/LPT1") bytes, not 67"
+[ "$(head -c 65 "$E2E_DIR/LPT1" | tr -d '\n' | wc -c)" -eq 0 ] || fail "LPT1 does not start with 65 line feeds"
+[ "$(tail -c 2 "$E2E_DIR/LPT1" | od -An -tu1 | tr -s ' ')" = " 13 10" ] || fail "LPT1 does not end with CR LF"
+
+e2e_keys q
+e2e_wait_for "EXIT=0"
+# The terminal is back: the program's screen is gone, the shell's line is there.
+e2e_screen | grep -q "KESTRANO Version" && fail "the menu is still on the screen after quitting"
+echo "ok"

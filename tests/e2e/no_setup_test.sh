@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Without KQSETUP the program ends at once with a one-line report of error 53.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start
+e2e_wait_for "EXIT="
+e2e_screen | grep -q "^Error 53" || fail "no report beginning 'Error 53'"
+[ "$(e2e_screen | grep -c '^Error')" -eq 1 ] || fail "the report is not one line"
+e2e_screen | grep -q "EXIT=0" && fail "the program ended with status 0"
+[ -e "$E2E_DIR/KQSETUP" ] && fail "a KQSETUP was created"
+
+# A setup file that ends early: error 62.
+head -n 6 "$E2E_SOURCE/data/KQSETUP" > "$E2E_DIR/KQSETUP"
+tmux -L "$E2E_SOCKET" kill-server
+e2e_start
+e2e_wait_for "EXIT="
+e2e_screen | grep -q "^Error 62" || fail "no report beginning 'Error 62'"
+
+# Without a terminal: one line, a non-zero status.
+out=$(cd "$E2E_DIR" && "$E2E_PROGRAM" < /dev/null 2>&1) && fail "the program succeeded without a terminal"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "not one line: $out"
+echo "ok"
