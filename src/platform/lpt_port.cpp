@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ PrinterStatus printerStatusOf(int error) {
 }
 
 PrinterStatus LptPort::open() {
+  signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error, not the end of the program
   struct stat link {};
   int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
   if (lstat(path_.c_str(), &link) != 0 || S_ISREG(link.st_mode)) flags |= O_CREAT | O_APPEND;
