@@ -153,14 +153,14 @@ std::string Console::readLine(std::string_view prompt, bool questionMark, bool s
   return line;
 }
 
+// The tones sound over the screen as it was last shown: a refused key does
+// not flash what the screen is about to draw again.
 void Console::errorTones() {
-  present();
   speaker_.tone(1000, 2);
   speaker_.tone(800, 2);
 }
 
 void Console::beep() {
-  present();
   speaker_.tone(toInt(timerHz / 1492.0), 8);
 }
 

@@ -50,7 +50,13 @@ Digits significantDigits(double magnitude, int n) {
 
 std::string layout(double value, int n) {
   if (value == 0.0 || std::isnan(value)) return "0";
-  const Digits d = significantDigits(std::fabs(value), n);
+  const double magnitude = std::fabs(value);
+  // A whole number of at most n digits is its digits (the common case, kept quick).
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    std::string digits = std::to_string(static_cast<long long>(magnitude));
+    if (static_cast<int>(digits.size()) <= n) return digits;
+  }
+  const Digits d = significantDigits(magnitude, n);
   const int k = static_cast<int>(d.digits.size());
   const int e = d.exponent;
   std::string out;

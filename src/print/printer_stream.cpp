@@ -1,6 +1,8 @@
 #include "print/printer_stream.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include "console/device_error.hpp"
@@ -10,7 +12,7 @@ namespace kestrano {
 namespace {
 
 constexpr int lineWidth = 80;
-constexpr size_t blockSize = 8192;  // bytes handed to the port at once, at most
+constexpr size_t blockSize = 8192; // bytes handed to the port at once, at most
 
 int statusCode(PrinterStatus status) {
   switch (status) {
@@ -22,64 +24,107 @@ int statusCode(PrinterStatus status) {
 
 }  // namespace
 
+void PrinterStream::append(const std::uint8_t* bytes, size_t count) {
+  while (count > 0) {
+    if (used_ == pending_.size()) flush();
+    const size_t n = std::min(count, pending_.size() - used_);
+    std::memcpy(pending_.data() + used_, bytes, n);
+    used_ += n;
+    bytes += n;
+    count -= n;
+  }
+}
+
 void PrinterStream::send(std::uint8_t ch) {
-  pending_.push_back(ch);
-  if (ch >= 32) ++column_;
-  columnAfter_.push_back(static_cast<std::uint8_t>(column_ == lineWidth ? 0 : column_));
-  if (column_ == lineWidth) sendLineEnd();  // the automatic wrap
-  if (pending_.size() >= blockSize) flush();
+  append(&ch, 1);
+  if (ch >= 32 && ++column_ == lineWidth) sendLineEnd();  // the automatic wrap
 }
 
 void PrinterStream::sendLineEnd() {
   column_ = 0;
-  pending_.push_back(13);
-  columnAfter_.push_back(0);
-  pending_.push_back(10);
-  columnAfter_.push_back(0);
+  static constexpr std::uint8_t crlf[2] = {13, 10};
+  if (used_ + 2 > pending_.size()) flush();
+  lineEnds_.push_back(used_);
+  append(crlf, 2);
+  if (used_ >= blockSize) flush();
+}
+
+// The column after the first `taken` pending bytes, counted again from the
+// column before them: printable bytes count, line ends start from 0.
+int PrinterStream::columnAfter(size_t taken) const {
+  int column = handedColumn_;
+  size_t nextEnd = 0;
+  for (size_t i = 0; i < taken; ++i) {
+    if (nextEnd < lineEnds_.size() && lineEnds_[nextEnd] == i) {
+      column = 0;
+      ++i;  // the line feed of the line end
+      ++nextEnd;
+    } else if (pending_[i] >= 32) {
+      ++column;
+    }
+  }
+  return column;
 }
 
 void PrinterStream::tab(int column) {
   int target = (column >= 1 && column <= 256) ? column - 1 : 0;
   target %= lineWidth;
   if (target < column_) endLine();
-  while (column_ < target) send(' ');
+  static constexpr std::uint8_t blanks[lineWidth] = {
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (column_ < target) {
+    append(blanks, static_cast<size_t>(target - column_));
+    column_ = target;  // the target is at most 79: no wrap
+  }
 }
 
 void PrinterStream::printText(std::string_view text) {
   const int length = static_cast<int>(text.size());
   if (column_ + length > lineWidth && length <= lineWidth) endLine();
-  for (char c : text) send(static_cast<std::uint8_t>(c));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    // A run of printable bytes that ends before column 80 goes in at once.
+    const size_t room = std::min(static_cast<size_t>(lineWidth - column_ - 1), size - i);
+    size_t run = 0;
+    while (run < room && bytes[i + run] >= 32) ++run;
+    append(bytes + i, run);
+    column_ += static_cast<int>(run);
+    i += run;
+    if (i < size) send(bytes[i++]);
+  }
 }
 
 void PrinterStream::printNumber(double value) { printText(numberText(value, 7)); }
 
 void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
 
-void PrinterStream::endLine() {
-  sendLineEnd();
-  if (pending_.size() >= blockSize) flush();
-}
+void PrinterStream::endLine() { sendLineEnd(); }
 
 void PrinterStream::flush() {
   size_t done = 0;
-  while (done < pending_.size()) {
-    const PortResult result = port_.send(pending_.data() + done, pending_.size() - done);
+  while (done < used_) {
+    const PortResult result = port_.send(pending_.data() + done, used_ - done);
     done += result.taken;
     if (result.status != PrinterStatus::taken) fail(done, result.status);
     if (result.taken == 0) fail(done, PrinterStatus::ioError);  // a port that takes nothing
   }
-  if (!pending_.empty()) handedColumn_ = columnAfter_.back();
-  pending_.clear();
-  columnAfter_.clear();
+  handedColumn_ = column_;
+  used_ = 0;
+  lineEnds_.clear();
 }
 
 // The byte after the `taken` ones was refused: the column is the one after
 // the last byte taken, the rest is dropped and the job is over.
 void PrinterStream::fail(size_t taken, PrinterStatus status) {
-  column_ = taken == 0 ? handedColumn_ : columnAfter_[taken - 1];
+  column_ = columnAfter(taken);
   handedColumn_ = column_;
-  pending_.clear();
-  columnAfter_.clear();
+  used_ = 0;
+  lineEnds_.clear();
   port_.endJob();
   throw DeviceError{statusCode(status)};
 }
@@ -90,17 +135,19 @@ void PrinterStream::endJob() {
 }
 
 void PrinterStream::abandonJob() {
-  pending_.clear();
-  columnAfter_.clear();
+  used_ = 0;
+  lineEnds_.clear();
   column_ = handedColumn_;
   port_.endJob();
 }
 
-Cents roundToCents(double amount) {
+namespace {
+
+// Rounds a magnitude's exact decimal expansion, written out in full.
+Cents centsByExpansion(double magnitude) {
   Cents cents;
-  cents.negative = amount < 0;
   char buf[1500];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(amount), std::chars_format::fixed, 1100);
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 1100);
   std::string exact(buf, res.ptr);
   const size_t point = exact.find('.');
   std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);
@@ -114,7 +161,29 @@ Cents roundToCents(double amount) {
   cents.whole = digits.substr(0, digits.size() - 2);
   const size_t firstNonZero = cents.whole.find_first_not_of('0');
   cents.whole = firstNonZero == std::string::npos ? "0" : cents.whole.substr(firstNonZero);
-  if (cents.whole == "0" && cents.decimals == "00") cents.negative = false;
+  return cents;
+}
+
+}  // namespace
+
+Cents roundToCents(double amount) {
+  const double magnitude = std::fabs(amount);
+  Cents cents;
+  if (magnitude < 9007199254740992.0) {  // 2^53: the exact value is m / 2^shift with m < 2^53
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000u;
+    const auto thousandths = static_cast<std::uint64_t>(shift >= 127 ? 0 : scaled >> shift);
+    const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+    cents.whole = std::to_string(hundredths / 100);
+    const auto decimals = static_cast<unsigned>(hundredths % 100);
+    cents.decimals = {static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10)};
+  } else {
+    cents = centsByExpansion(magnitude);
+  }
+  cents.negative = amount < 0 && !(cents.whole == "0" && cents.decimals == "00");
   return cents;
 }
 

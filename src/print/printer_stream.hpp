@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,15 +33,18 @@ class PrinterStream {
   int column() const { return column_; }
 
  private:
+  void append(const std::uint8_t* bytes, size_t count);
   void send(std::uint8_t ch);
   void sendLineEnd();
   [[noreturn]] void fail(size_t taken, PrinterStatus status);
+  int columnAfter(size_t taken) const;
 
   PrinterPort& port_;
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
-  std::vector<std::uint8_t> pending_;
-  std::vector<std::uint8_t> columnAfter_;  // the column after each pending byte
+  std::array<std::uint8_t, 16384> pending_{};  // bytes not yet handed to the port
+  size_t used_ = 0;
+  std::vector<size_t> lineEnds_;  // where the line ends among them begin
 };
 
 // The amount in the printer's "$$####,.##" form: 10 characters, or more

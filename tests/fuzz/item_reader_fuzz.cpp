@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/device_error.hpp"
 #include "setup/item_format.hpp"
@@ -50,18 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (e.code != errorCode::inputPastEnd) std::abort();
     return 0;
   }
-  // Texts without double quotes survive a write and a read.
-  for (std::string* text : {&setup.companyName, &setup.companyAddress, &setup.companyCityStateZip,
-                            &setup.companyPhone, &setup.printCutLine, &setup.spareFlag,
-                            &setup.lateChargeDisclosure}) {
-    if (text->find('"') != std::string::npos) return 0;
-  }
-  for (auto& t : setup.spareTexts) if (t.find('"') != std::string::npos || t.find('\x1a') != std::string::npos) return 0;
-  for (auto& t : setup.disclosureLines) if (t.find('"') != std::string::npos || t.find('\x1a') != std::string::npos) return 0;
-  for (const std::string* text : {&setup.companyName, &setup.companyAddress, &setup.companyCityStateZip,
-                                  &setup.companyPhone, &setup.printCutLine, &setup.spareFlag,
-                                  &setup.lateChargeDisclosure}) {
-    if (text->find('\x1a') != std::string::npos) return 0;
+  // Texts without double quotes (and without the end-of-file byte) survive a write and a read.
+  std::vector<const std::string*> texts = {&setup.companyName, &setup.companyAddress,
+                                           &setup.companyCityStateZip, &setup.companyPhone,
+                                           &setup.printCutLine, &setup.spareFlag,
+                                           &setup.lateChargeDisclosure};
+  for (const auto& t : setup.spareTexts) texts.push_back(&t);
+  for (const auto& t : setup.disclosureLines) texts.push_back(&t);
+  for (const std::string* text : texts) {
+    if (text->find_first_of("\"\x1a") != std::string::npos) return 0;
   }
   StringOutput out;
   ItemWriter writer(out);

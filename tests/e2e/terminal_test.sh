@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The terminal: a small one is asked to grow and the menu follows the resize;
+# SIGTERM and SIGHUP give the terminal back.
+source "$(dirname "$0")/lib.sh"
+
+e2e_with_setup
+tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 60 -y 20 \
+  "cd $(printf '%q' "$E2E_DIR") && TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM"); echo EXIT=\$?; sleep 600"
+tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
+e2e_wait_for "at least 80 columns by 25 rows"
+e2e_keys x  # keys wait while the terminal is too small
+tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_for "KESTRANO Version 1.1"
+e2e_expect_at 14 22 "Press [1-8]   [E] Edit   [P] Print"
+
+pid=$(pgrep -f -n "^$E2E_PROGRAM\$")
+kill -TERM "$pid"
+e2e_wait_for "EXIT=143"
+e2e_screen | grep -q "KESTRANO Version" && fail "the menu is still on the screen after SIGTERM"
+[ "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{alternate_on}')" = 0 ] || fail "the terminal is still in the program's screen"
+
+tmux -L "$E2E_SOCKET" kill-server
+e2e_start
+e2e_wait_for "KESTRANO Version 1.1"
+pid=$(pgrep -f -n "^$E2E_PROGRAM\$")
+kill -HUP "$pid"
+e2e_wait_for "EXIT=129"
+echo "ok"
