@@ -31,6 +31,10 @@ esac
 e2e_keys 4
 e2e_wait_for "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
 e2e_expect_at 25 19 "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
+case "$(e2e_screen_colours | sed -n 25p)" in
+  *$'\e[5m'* | *$'\e[5;'* | *';5m'* | *';5;'*) ;;
+  *) fail "the setup question does not blink: $(e2e_screen_colours | sed -n 25p | od -c | head -5)" ;;
+esac
 e2e_keys n
 sleep 0.3
 e2e_screen | grep -q "ARE YOU SURE" && fail "the question is still shown after N"
