@@ -1,5 +1,6 @@
 #include "support/fakes.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,12 @@
 #include "console/device_error.hpp"
 
 namespace kestrano::test {
+
+ScriptedTerminal::~ScriptedTerminal() {
+  for (const auto& [index, check] : checks) {
+    if (check) ADD_FAILURE() << "a screen check queued before key " << index << " never ran";
+  }
+}
 
 void ScriptedTerminal::runChecks() {
   for (auto& [index, check] : checks) {

@@ -25,6 +25,8 @@ struct ScriptExhausted {};
 // run just before the key is delivered (to look at the screen at that moment).
 class ScriptedTerminal : public Terminal {
  public:
+  // A check that never ran is a test that checked nothing: it fails the test.
+  ~ScriptedTerminal() override;
   void show(const Screen& frame, CursorShape cursor) override {
     frames.push_back(frame);
     lastCursor = cursor;
@@ -38,7 +40,7 @@ class ScriptedTerminal : public Terminal {
   void pressEnter() { press({13, 28}); }
   void pressEsc() { press({27, 1}); }
   // Runs `check` when the screen next waits for a key, before the next queued key.
-  void at(std::function<void()> check) { checks.emplace_back(keys.size(), std::move(check)); }
+  void at(std::function<void()> check) { checks.emplace_back(delivered_ + keys.size(), std::move(check)); }
 
   // Keys looked for without waiting answer "none" this many times first.
   int pollsBeforeKey = 0;
