@@ -14,9 +14,9 @@ struct Booklet {
   std::int16_t paymentCount = 0;
   std::string startDate;
   std::string finalPayment;
-  std::array<float, 5> reservedNumbers{};  // reservedNumber1 to reservedNumber5
+  std::array<float, 5> reservedNumbers{};    // reservedNumber1 to reservedNumber5
   std::array<std::string, 5> reservedTexts;  // reservedText1 to reservedText5
-  std::string fileName;  // not stored in the file
+  std::string fileName;                      // not stored in the file
 
   bool operator==(const Booklet&) const = default;
 };

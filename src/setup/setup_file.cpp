@@ -12,10 +12,7 @@ void loadSetup(App& app) {
 }
 
 Next saveSetup(App& app) {
-  app.console.clearScreen();
-  app.console.writeAt(12, 32, "Saving Setup File...");
-  app.console.present();
-  trapErrors(app);
+  announceFileWork(app, "Saving Setup File...");
   auto file = app.disk.create(setupFileName);
   ItemWriter writer(*file);
   writeSetupFile(writer, app.setup);

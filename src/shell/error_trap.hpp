@@ -9,6 +9,10 @@ namespace kestrano {
 void trapErrors(App& app);
 void untrapErrors(App& app);
 
+// The line shown at row 12, column 32 of a cleared screen while a file is
+// written or read; then the trap goes on.
+void announceFileWork(App& app, std::string_view line);
+
 // The error display: the message on row 25, answered with Enter; then the main menu.
 Next showError(App& app, int code);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "booklet/booklet_screens.hpp"
 #include "console/device_error.hpp"
 #include "setup/setup_file.hpp"
 #include "shell/error_trap.hpp"
@@ -12,6 +13,7 @@ namespace kestrano {
 Next startUp(App& app) {
   app.console.setTextScreen();
   loadSetup(app);
+  if (!app.booklet.fileName.empty()) return loadBooklet(app, app.booklet.fileName);
   return {mainMenu};
 }
 

@@ -1,0 +1,164 @@
+// Loading and saving a booklet through the program's disk and item format,
+// against reading and writing the same bytes with plain file calls.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "booklet/booklet_file.hpp"
+#include "platform/posix_disk.hpp"
+
+namespace {
+
+using namespace kestrano;
+
+// A directory of its own under the system's temporary directory.
+struct BenchDir {
+  BenchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~BenchDir() { std::filesystem::remove_all(path); }
+  std::string file(const char* name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+Booklet typicalBooklet() {
+  Booklet b;
+  b.customerName = "SAMPLE CUSTOMER";
+  b.account = "A-1001";
+  b.regularPayment = 99.99f;
+  b.paymentCount = 12;
+  b.startDate = "01/15/91";
+  b.finalPayment = "130.25";
+  return b;
+}
+
+class StringOutput : public OutputFile {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  void close() override {}
+  std::string text;
+};
+
+std::string bookletBytes() {
+  StringOutput out;
+  ItemWriter writer(out);
+  writeBookletFile(writer, typicalBooklet());
+  return out.text;
+}
+
+void writePlain(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+void BM_LoadBooklet(benchmark::State& state) {
+  BenchDir dir;
+  writePlain(dir.file("book"), bookletBytes());
+  PosixDisk disk(dir.path.string());
+  for (auto _ : state) {
+    Booklet booklet;
+    auto file = disk.openRead("book");
+    ItemReader reader(*file);
+    readBookletFile(reader, booklet);
+    benchmark::DoNotOptimize(booklet);
+  }
+}
+BENCHMARK(BM_LoadBooklet);
+
+void BM_PlainRead(benchmark::State& state) {
+  BenchDir dir;
+  const std::string path = dir.file("book");
+  writePlain(path, bookletBytes());
+  char buffer[4096];
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+BENCHMARK(BM_PlainRead);
+
+// The save as the program does it: a temporary file, flushed to disk, renamed over the old one.
+void BM_SaveBooklet(benchmark::State& state) {
+  BenchDir dir;
+  PosixDisk disk(dir.path.string());
+  const Booklet booklet = typicalBooklet();
+  for (auto _ : state) {
+    auto file = disk.create("book");
+    ItemWriter writer(*file);
+    writeBookletFile(writer, booklet);
+    file->close();
+  }
+}
+BENCHMARK(BM_SaveBooklet)->Unit(benchmark::kMicrosecond);
+
+// The same bytes written in place, without the flush and the rename.
+void BM_PlainWrite(benchmark::State& state) {
+  BenchDir dir;
+  const std::string path = dir.file("book");
+  const std::string bytes = bookletBytes();
+  for (auto _ : state) writePlain(path, bytes);
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond);
+
+// The same bytes by plain calls with the same replace-whole protocol as the save.
+void BM_PlainWriteSyncRename(benchmark::State& state) {
+  BenchDir dir;
+  const std::string path = dir.file("book");
+  const std::string temporary = dir.file(".book-new");
+  const std::string bytes = bookletBytes();
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::write(fd, bytes.data(), bytes.size()) < 0) state.SkipWithError("write failed");
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(temporary.c_str(), path.c_str());
+  }
+}
+BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond);
+
+// The item format alone, in memory: the three lines written and the 16 items read back.
+void BM_FormatInMemory(benchmark::State& state) {
+  const Booklet booklet = typicalBooklet();
+  class StringInput : public InputFile {
+   public:
+    explicit StringInput(const std::string& bytes) : bytes_(bytes) {}
+    size_t read(char* buffer, size_t size) override {
+      const size_t n = std::min(size, bytes_.size() - at_);
+      bytes_.copy(buffer, n, at_);
+      at_ += n;
+      return n;
+    }
+
+   private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+  };
+  for (auto _ : state) {
+    StringOutput out;
+    ItemWriter writer(out);
+    writeBookletFile(writer, booklet);
+    StringInput in(out.text);
+    ItemReader reader(in);
+    Booklet back;
+    readBookletFile(reader, back);
+    benchmark::DoNotOptimize(back);
+  }
+}
+BENCHMARK(BM_FormatInMemory);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A booklet named on the command line is loaded at start-up; a missing one
+# leads to the error display and the main menu.
+source "$(dirname "$0")/lib.sh"
+
+e2e_with_setup
+printf '"JANE ROE","B-7",125.5,24,"03/01/92"\r\n0,0,0,0,0\r\n"99.50","","","","",""\r\n' > "$E2E_DIR/mybook"
+
+e2e_start "  mybook"
+e2e_wait_for "[Press P-E-M]"
+e2e_keys e
+e2e_wait_for "EDIT INFORMATION"
+e2e_expect_at 1 1 "Filename: MYBOOK"
+e2e_expect_at 3 48 "JANE ROE"
+e2e_expect_at 4 47 " 24 "
+e2e_expect_at 5 48 "B-7"
+e2e_expect_at 6 48 "03/01/92"
+e2e_expect_at 7 48 "\$   125.50"
+e2e_expect_at 8 53 "99.50"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+
+tmux -L "$E2E_SOCKET" kill-server
+e2e_start nobook
+e2e_wait_for "Disk File Not Found"
+e2e_expect_at 25 1 "Disk File Not Found. [ENTER] for menu? "
+e2e_keys Enter
+e2e_wait_for "KESTRANO Version 1.1"
+e2e_keys e  # the booklet is empty
+e2e_wait_for "EDIT INFORMATION"
+e2e_expect_at 1 1 "Filename: NOBOOK "
+e2e_expect_at 3 48 "                                "
+e2e_keys Escape
+e2e_wait_for "KESTRANO Version 1.1"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+echo "ok"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A booklet typed at the entry screen, saved, loaded again from the main menu
+# (by the directory list), shown and changed on the edit screen; the file on
+# disk is compared byte for byte with what the answers give.
+source "$(dirname "$0")/lib.sh"
+
+e2e_with_setup
+e2e_start
+e2e_wait_for "KESTRANO Version 1.1"
+
+e2e_keys 1
+e2e_wait_for "Enter Customer's Name:"
+e2e_expect_at 14 36 "┌──────────────────────────┐"
+e2e_type "SAMPLE CUSTOMER"; e2e_keys Enter
+e2e_wait_for "Enter Maximum No. of Payments:"
+e2e_type "12"; e2e_keys Enter
+e2e_wait_for "Enter Account Name or Number:"
+e2e_type "A-1001"; e2e_keys Enter
+e2e_wait_for "Enter Starting Date (MM/DD/YY):"
+e2e_type "01/15/91"; e2e_keys Enter
+e2e_wait_for "Enter Regular Payment:"
+e2e_type "99.99"; e2e_keys Enter
+e2e_wait_for "Enter Final Payment:"
+e2e_type "130.25"; e2e_keys Enter
+e2e_wait_for "[ESC] Return to Menu"
+
+e2e_expect_at 5 21 "1) Create New Booklet"  # the menu stays above the entries
+e2e_expect_at 15 5 "Enter Customer's Name:         SAMPLE CUSTOMER"
+e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
+e2e_expect_at 17 36 "┌────────┐"
+e2e_expect_at 18 5 "Enter Account Name or Number:  A-1001"
+e2e_expect_at 19 5 "Enter Starting Date (MM/DD/YY):01/15/91"
+e2e_expect_at 20 5 "Enter Regular Payment:        \$99.99"
+e2e_expect_at 21 5 "Enter Final Payment:        (\$)130.25"
+e2e_expect_at 25 1 "   [P] Print Book    [E] Edit Book    [S] Save Book    [ESC] Return to Menu"
+
+e2e_keys s
+e2e_wait_for "Enter Filename:"
+e2e_expect_at 12 18 "Enter Filename: "
+e2e_type "mybook"; e2e_keys Enter
+e2e_wait_for "[Press P-E-M]"
+e2e_expect_at 9 29 "┌────────────────────┐"
+e2e_expect_at 10 29 "│ P) Print Book      │"
+e2e_expect_at 11 31 "E) Edit Book"
+e2e_expect_at 12 31 "M) Return to Menu"
+e2e_expect_at 13 29 "└────────────────────┘"
+e2e_expect_at 14 34 "[Press P-E-M]"
+
+expected=$(mktemp)
+printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,12,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' > "$expected"
+cmp "$expected" "$E2E_DIR/mybook" || fail "the saved file differs from what the answers give"
+
+e2e_keys m
+e2e_wait_for "KESTRANO Version 1.1"
+e2e_keys 2
+e2e_wait_for "Enter Filename:"
+e2e_keys Enter  # no name: the directory list and a second prompt
+e2e_wait_for "Bytes free"
+e2e_screen | grep -q "KQSETUP" || fail "the list does not show KQSETUP"
+e2e_screen | grep -q "mybook" || fail "the list does not show mybook"
+e2e_screen | grep -qF -- "$(printf '%079d' 0 | tr 0 -)" || fail "no row of 79 dashes"
+e2e_type "mybook"; e2e_keys Enter
+e2e_wait_for "[Press P-E-M]"
+
+e2e_keys e
+e2e_wait_for "EDIT INFORMATION"
+e2e_expect_at 1 1 "Filename: MYBOOK"
+e2e_expect_at 1 32 "EDIT INFORMATION"
+e2e_expect_at 2 1 "┌"
+e2e_expect_at 2 80 "┐"
+e2e_expect_at 3 10 "1) Customers Name.................... SAMPLE CUSTOMER"
+e2e_expect_at 4 10 "2) Maximum No. of Payments........... 12 "
+e2e_expect_at 5 10 "3) Account Number.................... A-1001"
+e2e_expect_at 6 10 "4) Starting Date..................... 01/15/91"
+e2e_expect_at 7 10 "5) Regular Payment................... \$    99.99"
+e2e_expect_at 8 10 "6) Final Payment.....................(\$)  130.25"
+e2e_expect_at 8 80 "│"
+e2e_expect_at 9 1 "└"
+e2e_expect_at 10 1 " [1-6] Edit    [ESC] Menu     [S] Save Book     [P] Print Book    [F] Form Feed"
+
+e2e_keys 5
+e2e_wait_for "Enter Regular Payment \$"
+e2e_expect_at 13 5 "Enter Regular Payment \$"
+e2e_type "1234.5"; e2e_keys Enter
+e2e_wait_for '$ 1,234.50'
+e2e_expect_at 7 48 "\$ 1,234.50"
+e2e_screen | grep -q "Enter Regular Payment" && fail "the prompt stayed after the redraw"
+
+e2e_keys Escape
+e2e_wait_for "KESTRANO Version 1.1"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+# Nothing was saved after the change: the file is still the one the answers gave.
+cmp "$expected" "$E2E_DIR/mybook" || fail "the file changed without a save"
+rm -f "$expected"
+echo "ok"
