@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "booklet/booklet_screens.hpp"
 #include "console/frames.hpp"
 #include "console/rounding.hpp"
+#include "print/print_run.hpp"
+#include "setup/setup_screens.hpp"
 #include "shell/error_trap.hpp"
 #include "shell/paper.hpp"
 
@@ -57,12 +60,10 @@ void drawMenu(App& app) {
   setPair(app, Pair::normal);
 }
 
-// The screen that a setup key opens once the question is answered Y.
+// The setup screen that a key opens once the setup question is answered Y.
 Next afterConfirm(App& app, ScreenFn screen) {
   if (!confirmSetupChange(app)) return {mainMenu};
-  if (screen) return {screen};
-  app.console.errorTones();  // a setup screen that this build does not have yet
-  return {mainMenu};
+  return {screen};
 }
 
 }  // namespace
@@ -76,12 +77,26 @@ Next mainMenu(App& app) {
   app.console.clearStatusLine();
   app.console.writeAt(14, 1, std::string(79, ' '));
   switch (key) {
-    case '4': return afterConfirm(app, nullptr);
-    case '5': return afterConfirm(app, nullptr);
-    case '6': return afterConfirm(app, nullptr);
-    case '7': return afterConfirm(app, nullptr);
+    case '1':
+      clearBooklet(app.booklet);
+      return {enterNewBooklet};
+    case '2':
+      clearBooklet(app.booklet);
+      return {loadBooklet};
+    case '3': return {editScreenColours};
+    case '4': return afterConfirm(app, editPrintPositions);
+    case '5': return afterConfirm(app, editLateChargeDisclosure);
+    case '6': return afterConfirm(app, editDisclosureAndLetterhead);
+    case '7': return afterConfirm(app, editLineStyle);
     case '8':
     case 'Q': return {quitProgram};
+    case 'E': return {editBooklet};
+    case 'P':
+      if (app.booklet.customerName.empty()) {
+        app.console.errorTones();  // nothing to print: as an unlisted key
+        return {mainMenu};
+      }
+      return {printBooklet};
     case 'F':
       formFeed(app);
       return {mainMenu};
