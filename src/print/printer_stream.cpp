@@ -113,7 +113,9 @@ void PrinterStream::flush() {
     if (result.status != PrinterStatus::taken) fail(done, result.status);
     if (result.taken == 0) fail(done, PrinterStatus::ioError);  // a port that takes nothing
   }
-  handedColumn_ = column_;
+  // Counted from the bytes themselves: a block may end inside an operation,
+  // before the operation has counted its columns.
+  handedColumn_ = columnAfter(used_);
   used_ = 0;
   lineEnds_.clear();
 }
@@ -174,8 +176,8 @@ Cents roundToCents(double amount) {
     const double fraction = std::frexp(magnitude, &exponent);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int shift = 53 - exponent;
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000u;
-    const auto thousandths = static_cast<std::uint64_t>(shift >= 127 ? 0 : scaled >> shift);
+    const std::uint64_t scaled = mantissa * 1000u;  // below 2^63
+    const std::uint64_t thousandths = shift >= 64 ? 0 : scaled >> shift;
     const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
     cents.whole = std::to_string(hundredths / 100);
     const auto decimals = static_cast<unsigned>(hundredths % 100);

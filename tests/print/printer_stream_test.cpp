@@ -175,6 +175,19 @@ TEST_F(StreamTest, ARefusedByteDoesNotCountAndEndsTheOperation) {
   }
 }
 
+TEST_F(StreamTest, ABlockThatEndsInsideATextKeepsTheColumnRight) {
+  at(5);
+  // Line feeds fill the block almost to its end; the text that follows is cut by the block's end.
+  const std::string feeds(16384 - 2, '\n');
+  stream.printText(feeds);
+  stream.printText("abcdef");  // "ab" fill the block and go; "cdef" wait for the next one
+  EXPECT_EQ(port.paper.size(), 16384u);
+  port.failAt = port.paper.size();  // the next byte is refused
+  port.failWith = PrinterStatus::ioError;
+  EXPECT_THROW(stream.flush(), DeviceError);
+  EXPECT_EQ(stream.column(), 7);  // 5, and the "ab" that were taken
+}
+
 TEST_F(StreamTest, BytesGoToThePortInBlocks) {
   for (int line = 0; line < 100; ++line) {
     stream.tab(10);

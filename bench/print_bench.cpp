@@ -1,0 +1,282 @@
+// A 1,000-coupon print run into an LPT1 file, from the three questions to the
+// end feed, against one plain write of the same bytes; and the run's peak heap.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "platform/lpt_port.hpp"
+#include "platform/posix_disk.hpp"
+#include "print/print_run.hpp"
+#include "shell/app.hpp"
+
+// Heap accounting: every allocation carries its size in front of it.
+namespace {
+std::atomic<size_t> heapInUse{0};
+std::atomic<size_t> heapPeak{0};
+constexpr size_t header = alignof(std::max_align_t);
+
+void* allocate(size_t size) {
+  auto* block = static_cast<unsigned char*>(std::malloc(size + header));
+  if (block == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<size_t*>(block) = size;
+  const size_t now = heapInUse += size;
+  size_t peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return block + header;
+}
+
+void release(void* p) noexcept {
+  if (p == nullptr) return;
+  auto* block = static_cast<unsigned char*>(p) - header;
+  heapInUse -= *reinterpret_cast<size_t*>(block);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(size_t size) {
+  return allocate(size);
+}
+void* operator new[](size_t size) {
+  return allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  release(p);
+}
+void operator delete[](void* p) noexcept {
+  release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+
+namespace {
+
+using namespace kestrano;
+
+constexpr int couponCount = 1000;
+
+// The keyboard of a user who answers N, 1 and a blank and then waits.
+class AnsweringTerminal : public Terminal {
+ public:
+  void show(const Screen&, CursorShape) override {}
+  Key waitKey() override {
+    static constexpr char answers[] = {'N', '1', ' '};
+    return Key{static_cast<std::uint8_t>(answers[next++ % 3]), 0};
+  }
+  std::optional<Key> pollKey() override { return std::nullopt; }
+  size_t next = 0;
+};
+
+class SilentSpeaker : public Speaker {
+ public:
+  void tone(int, int) override {}
+};
+
+class StillClock : public Clock {
+ public:
+  std::uint64_t ticks() override { return now; }
+  void waitTickChange() override { ++now; }
+  std::uint64_t now = 0;
+};
+
+class MemoryPort : public PrinterPort {
+ public:
+  PortResult send(const std::uint8_t* bytes, size_t count) override {
+    paper.append(reinterpret_cast<const char*>(bytes), count);
+    return {count, PrinterStatus::taken};
+  }
+  void endJob() override {}
+  std::string paper;
+};
+
+// Takes every byte and keeps none.
+class NullPort : public PrinterPort {
+ public:
+  PortResult send(const std::uint8_t*, size_t count) override {
+    taken += count;
+    return {count, PrinterStatus::taken};
+  }
+  void endJob() override {}
+  size_t taken = 0;
+};
+
+// The delivered setup's settings.
+SetupRecord deliveredSettings() {
+  SetupRecord s;
+  s.paymentNumberTab = 34, s.accountTab = 46, s.paymentDueTab = 67;
+  s.lateChargeTab = 72, s.dueDateTab = 59, s.addressWindowTab = 10;
+  s.companyName = "KESTRANO SAMPLE LENDING";
+  s.companyAddress = "100 MAIN STREET";
+  s.companyCityStateZip = "SPRINGFIELD, IL 62701";
+  s.companyPhone = "(217) 555-0100";
+  s.printCutLine = "Y";
+  s.lateChargeDisclosure = "$5.00";
+  s.disclosureLines = {"PAY BY THE DUE DATE",    "A LATE CHARGE APPLIES", "AFTER 10 DAYS",
+                       "MAKE CHECKS PAYABLE TO", "KESTRANO SAMPLE",       "THANK YOU"};
+  s.lineStyleChar = 196;
+  return s;
+}
+
+Booklet longBooklet() {
+  Booklet b;
+  b.customerName = "SAMPLE CUSTOMER";
+  b.account = "A-1001";
+  b.regularPayment = 99.99f;
+  b.paymentCount = couponCount;
+  b.startDate = "01/15/91";
+  b.finalPayment = "130.25";
+  return b;
+}
+
+// The program's state on quiet devices, printing to the given port.
+struct Machine {
+  explicit Machine(PrinterPort& port) : printer(port) {
+    app.setup = deliveredSettings();
+    app.booklet = longBooklet();
+  }
+  AnsweringTerminal terminal;
+  SilentSpeaker speaker;
+  StillClock clock;
+  Console console{terminal, speaker, clock};
+  PosixDisk disk;
+  PrinterStream printer;
+  App app{console, disk, printer};
+};
+
+struct BenchDir {
+  BenchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~BenchDir() { std::filesystem::remove_all(path); }
+  std::string lpt1() const { return (path / "LPT1").string(); }
+  std::filesystem::path path;
+};
+
+// The bytes of one whole run.
+const std::string& runBytes() {
+  static const std::string bytes = [] {
+    MemoryPort memory;
+    Machine machine(memory);
+    printBooklet(machine.app);
+    return memory.paper;
+  }();
+  return bytes;
+}
+
+void BM_PrintRunIntoLpt1File(benchmark::State& state) {
+  BenchDir dir;
+  size_t peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unlink(dir.lpt1().c_str());
+    heapPeak = heapInUse.load();
+    const size_t before = heapInUse.load();
+    state.ResumeTiming();
+    {
+      LptPort port(dir.lpt1());
+      Machine machine(port);
+      benchmark::DoNotOptimize(printBooklet(machine.app));
+    }
+    state.PauseTiming();
+    peak = std::max(peak, heapPeak.load() - before);
+    if (std::filesystem::file_size(dir.lpt1()) != runBytes().size())
+      state.SkipWithError("short paper");
+    state.ResumeTiming();
+  }
+  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  state.counters["paper_bytes"] = static_cast<double>(runBytes().size());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["process_max_rss_kB"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_PrintRunIntoLpt1File)->Unit(benchmark::kMillisecond);
+
+void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
+  BenchDir dir;
+  const std::string& bytes = runBytes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    unlink(dir.lpt1().c_str());
+    state.ResumeTiming();
+    const int fd = open(dir.lpt1().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
+    close(fd);
+  }
+  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// For reference: the run hands each coupon over before it looks for the stop
+// key, so the file takes one write a coupon; these are the same writes alone.
+void BM_OnePlainWritePerCoupon(benchmark::State& state) {
+  BenchDir dir;
+  const std::string& bytes = runBytes();
+  const size_t perCoupon = bytes.size() / couponCount;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unlink(dir.lpt1().c_str());
+    state.ResumeTiming();
+    const int fd = open(dir.lpt1().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    for (size_t at = 0; at < bytes.size(); at += perCoupon) {
+      benchmark::DoNotOptimize(
+          write(fd, bytes.data() + at, std::min(perCoupon, bytes.size() - at)));
+    }
+    close(fd);
+  }
+  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OnePlainWritePerCoupon)->Unit(benchmark::kMillisecond);
+
+// For reference: the same run to a printer that takes everything at once and
+// keeps nothing: the cost of the questions, the layout and the stream alone.
+void BM_PrintRunToANullPrinter(benchmark::State& state) {
+  for (auto _ : state) {
+    NullPort null;
+    Machine machine(null);
+    benchmark::DoNotOptimize(printBooklet(machine.app));
+    if (null.taken != runBytes().size()) state.SkipWithError("short paper");
+  }
+  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PrintRunToANullPrinter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
