@@ -24,15 +24,12 @@ int statusCode(PrinterStatus status) {
 
 }  // namespace
 
+// Bytes of one piece (at most a line's worth). A full block is handed over
+// before them, so a block never ends inside a piece whose columns are not yet counted.
 void PrinterStream::append(const std::uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    if (used_ == pending_.size()) flush();
-    const size_t n = std::min(count, pending_.size() - used_);
-    std::memcpy(pending_.data() + used_, bytes, n);
-    used_ += n;
-    bytes += n;
-    count -= n;
-  }
+  if (used_ + count > pending_.size()) flush();
+  std::memcpy(pending_.data() + used_, bytes, count);
+  used_ += count;
 }
 
 void PrinterStream::send(std::uint8_t ch) {
@@ -41,11 +38,11 @@ void PrinterStream::send(std::uint8_t ch) {
 }
 
 void PrinterStream::sendLineEnd() {
-  column_ = 0;
   static constexpr std::uint8_t crlf[2] = {13, 10};
   if (used_ + 2 > pending_.size()) flush();
   lineEnds_.push_back(used_);
   append(crlf, 2);
+  column_ = 0;
   if (used_ >= blockSize) flush();
 }
 
@@ -113,9 +110,7 @@ void PrinterStream::flush() {
     if (result.status != PrinterStatus::taken) fail(done, result.status);
     if (result.taken == 0) fail(done, PrinterStatus::ioError);  // a port that takes nothing
   }
-  // Counted from the bytes themselves: a block may end inside an operation,
-  // before the operation has counted its columns.
-  handedColumn_ = columnAfter(used_);
+  handedColumn_ = column_;
   used_ = 0;
   lineEnds_.clear();
 }

@@ -175,17 +175,17 @@ TEST_F(StreamTest, ARefusedByteDoesNotCountAndEndsTheOperation) {
   }
 }
 
-TEST_F(StreamTest, ABlockThatEndsInsideATextKeepsTheColumnRight) {
+TEST_F(StreamTest, ABlockEndsBetweenPiecesSoARefusalKeepsTheColumnRight) {
   at(5);
-  // Line feeds fill the block almost to its end; the text that follows is cut by the block's end.
-  const std::string feeds(16384 - 2, '\n');
-  stream.printText(feeds);
-  stream.printText("abcdef");  // "ab" fill the block and go; "cdef" wait for the next one
-  EXPECT_EQ(port.paper.size(), 16384u);
-  port.failAt = port.paper.size();  // the next byte is refused
+  // Line feeds fill the block almost to its end; the text after them does not fit.
+  stream.printText(std::string(16384 - 2, '\n'));
+  stream.printText("abcdef");
+  EXPECT_EQ(port.paper.size(), 16384u - 2);  // the block went before the text
+  EXPECT_EQ(stream.column(), 11);
+  port.failAt = port.paper.size();  // the text's first byte is refused
   port.failWith = PrinterStatus::ioError;
   EXPECT_THROW(stream.flush(), DeviceError);
-  EXPECT_EQ(stream.column(), 7);  // 5, and the "ab" that were taken
+  EXPECT_EQ(stream.column(), 5);
 }
 
 TEST_F(StreamTest, BytesGoToThePortInBlocks) {
