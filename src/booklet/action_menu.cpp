@@ -13,8 +13,7 @@ void drawActionMenu(App& app) {
   console.clearScreen();
   setPair(app, Pair::frame);
   console.clearScreen();
-  drawFrame(console, 9, 29, 13, 50);
-  setPair(app, Pair::normal);
+  frameAt(app, 9, 29, 13, 50);
   console.writeAt(10, 31, "P) Print Book");
   console.writeAt(11, 31, "E) Edit Book");
   console.writeAt(12, 31, "M) Return to Menu");

@@ -51,9 +51,7 @@ void drawEditScreen(App& app) {
   console.writeAt(1, 1, "Filename: ");
   setPair(app, Pair::highlight);
   writeWholeAt(console, 1, 11, foldUpper(b.fileName));
-  setPair(app, Pair::frame);
-  drawFrame(console, 2, 1, 9, 80);
-  setPair(app, Pair::normal);
+  frameAt(app, 2, 1, 9, 80);
   const std::string values[] = {b.customerName, numberText(b.paymentCount, 7), b.account,
                                 b.startDate, amountText(b.regularPayment)};
   constexpr const char* labels[] = {

@@ -32,9 +32,7 @@ bool askPaper(App& app) {
   Console& console = app.console;
   console.clearScreen();
   console.writeAt(9, 31, "FORM TYPE AND SIZE");
-  setPair(app, Pair::frame);
-  drawFrame(console, 10, 23, 14, 56);
-  setPair(app, Pair::normal);
+  frameAt(app, 10, 23, 14, 56);
   console.writeAt(11, 24, "(1) 9.5 x 11 inch standard paper");
   console.writeAt(12, 24, "(2) 9.5 x 3.5 inch blank forms");
   console.writeAt(13, 24, "(3) 9.5 x 3.5 inch printed forms");

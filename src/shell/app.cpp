@@ -1,5 +1,7 @@
 #include "shell/app.hpp"
 
+#include "console/frames.hpp"
+
 namespace kestrano {
 
 void setPair(App& app, Pair pair) {
@@ -9,6 +11,12 @@ void setPair(App& app, Pair pair) {
     case Pair::highlight: app.console.setColours(s.highlightForeground, s.highlightBackground); break;
     case Pair::frame: app.console.setColours(s.frameForeground, s.frameBackground); break;
   }
+}
+
+void frameAt(App& app, int top, int left, int bottom, int right) {
+  setPair(app, Pair::frame);
+  drawFrame(app.console, top, left, bottom, right);
+  setPair(app, Pair::normal);
 }
 
 void highlightAt(App& app, int row, int column, std::string_view text) {

@@ -35,6 +35,9 @@ enum class Pair { normal, highlight, frame };
 // Sets the current colours to one of the setup record's three pairs.
 void setPair(App& app, Pair pair);
 
+// A single-line frame in the frame pair, then the normal pair again.
+void frameAt(App& app, int top, int left, int bottom, int right);
+
 // Writes the text in the highlight pair over itself, then returns to the normal pair.
 void highlightAt(App& app, int row, int column, std::string_view text);
 

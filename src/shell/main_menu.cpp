@@ -46,9 +46,7 @@ void drawMenu(App& app) {
   setPair(app, Pair::normal);
   console.writeAt(3, 24, std::string("KESTRANO Version ") + versionText);
   console.writeAt(25, 1, notice);
-  setPair(app, Pair::frame);
-  drawFrame(console, 4, 19, 13, 58);
-  setPair(app, Pair::normal);
+  frameAt(app, 4, 19, 13, 58);
   console.writeAt(14, 22, "Press [1-8]   [E] Edit   [P] Print");
   for (int i = 0; i < 8; ++i) console.writeAt(5 + i, 21, choices[i]);
   setPair(app, Pair::highlight);

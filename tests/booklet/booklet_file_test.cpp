@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "booklet/booklet_flow.hpp"
-#include "booklet/memory_files.hpp"
+#include "support/memory_files.hpp"
 #include "console/device_error.hpp"
 
 namespace kestrano {

@@ -9,6 +9,7 @@
 
 #include "console/device_error.hpp"
 #include "shell/main_menu.hpp"
+#include "support/memory_files.hpp"
 #include "support/test_app.hpp"
 
 namespace kestrano {
@@ -16,29 +17,8 @@ namespace {
 
 using test::TestApp;
 
-// A file's bytes handed over a few at a time, as a disk would.
-class MemoryInput : public InputFile {
- public:
-  explicit MemoryInput(std::string bytes, size_t chunk = 3) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  size_t read(char* buffer, size_t size) override {
-    const size_t n = std::min({size, chunk_, bytes_.size() - at_});
-    bytes_.copy(buffer, n, at_);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  size_t chunk_;
-  size_t at_ = 0;
-};
-
-class MemoryOutput : public OutputFile {
- public:
-  void write(std::string_view bytes) override { written.append(bytes); }
-  void close() override {}
-  std::string written;
-};
+using test::MemoryInput;
+using test::MemoryOutput;
 
 const std::string exampleFile =
     "7,0,15,0,15,0,0,34,46,67,72,59,0\r\n"

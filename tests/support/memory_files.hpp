@@ -1,6 +1,6 @@
 #pragma once
 
-// Files in memory for the booklet file's reader and writer.
+// Files in memory for the item reader and writer.
 
 #include <algorithm>
 #include <string>
