@@ -2,6 +2,8 @@
 // against reading and writing the same bytes with plain file calls.
 
 #include <benchmark/benchmark.h>
+
+#include "bench_support.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,19 +18,9 @@
 namespace {
 
 using namespace kestrano;
+using bench::BenchDir;
+using bench::MemoryPort;
 
-// A directory of its own under the system's temporary directory.
-struct BenchDir {
-  BenchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~BenchDir() { std::filesystem::remove_all(path); }
-  std::string file(const char* name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
 
 Booklet typicalBooklet() {
   Booklet b;

@@ -2,6 +2,8 @@
 // end feed, against one plain write of the same bytes; and the run's peak heap.
 
 #include <benchmark/benchmark.h>
+
+#include "bench_support.hpp"
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -81,6 +83,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace {
 
 using namespace kestrano;
+using bench::BenchDir;
+using bench::MemoryPort;
 
 constexpr int couponCount = 1000;
 
@@ -108,15 +112,6 @@ class StillClock : public Clock {
   std::uint64_t now = 0;
 };
 
-class MemoryPort : public PrinterPort {
- public:
-  PortResult send(const std::uint8_t* bytes, size_t count) override {
-    paper.append(reinterpret_cast<const char*>(bytes), count);
-    return {count, PrinterStatus::taken};
-  }
-  void endJob() override {}
-  std::string paper;
-};
 
 // Takes every byte and keeps none.
 class NullPort : public PrinterPort {
@@ -172,17 +167,6 @@ struct Machine {
   App app{console, disk, printer};
 };
 
-struct BenchDir {
-  BenchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~BenchDir() { std::filesystem::remove_all(path); }
-  std::string lpt1() const { return (path / "LPT1").string(); }
-  std::filesystem::path path;
-};
 
 // The bytes of one whole run.
 const std::string& runBytes() {

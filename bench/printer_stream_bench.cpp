@@ -1,6 +1,8 @@
 // PrinterStream into an LPT1 file, against one plain write of the same bytes.
 
 #include <benchmark/benchmark.h>
+
+#include "bench_support.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 namespace {
 
 using namespace kestrano;
+using bench::BenchDir;
+using bench::MemoryPort;
 
 // Lines shaped like a coupon's: items at columns, numbers, amounts, line ends.
 void printLines(PrinterStream& stream, int lines) {
@@ -24,7 +28,7 @@ void printLines(PrinterStream& stream, int lines) {
     stream.printText("OF");
     stream.printNumber(24);
     stream.tab(50);
-    stream.printText("PAY BY THE DUE DATE");
+    stream.printText("PAY BY DUE DATE");
     stream.tab(67);
     stream.printMoney(1234.56f);
     stream.endLine();
@@ -44,26 +48,9 @@ void printTextLines(PrinterStream& stream, int lines) {
 
 using Workload = void (*)(PrinterStream&, int);
 
-class MemoryPort : public PrinterPort {
- public:
-  PortResult send(const std::uint8_t* bytes, size_t count) override {
-    paper.append(reinterpret_cast<const char*>(bytes), count);
-    return {count, PrinterStatus::taken};
-  }
-  void endJob() override {}
-  std::string paper;
-};
 
 constexpr int lineCount = 20000;  // about 1,000 coupons' worth of lines
 
-std::string scratchPath() {
-  static std::string path = [] {
-    char dir[] = "/tmp/kestrano-bench-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/LPT1";
-  }();
-  return path;
-}
 
 std::string paperOf(Workload workload) {
   MemoryPort memory;
@@ -74,7 +61,8 @@ std::string paperOf(Workload workload) {
 }
 
 void streamToLptFile(benchmark::State& state, Workload workload) {
-  const std::string path = scratchPath();
+  const BenchDir dir;
+  const std::string path = dir.lpt1();
   for (auto _ : state) {
     unlink(path.c_str());
     LptPort port(path);
@@ -87,7 +75,8 @@ void streamToLptFile(benchmark::State& state, Workload workload) {
 
 void plainWrite(benchmark::State& state, Workload workload) {
   const std::string paper = paperOf(workload);
-  const std::string path = scratchPath();
+  const BenchDir dir;
+  const std::string path = dir.lpt1();
   for (auto _ : state) {
     unlink(path.c_str());
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);

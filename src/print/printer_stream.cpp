@@ -12,7 +12,7 @@ namespace kestrano {
 namespace {
 
 constexpr int lineWidth = 80;
-constexpr size_t blockSize = 8192; // bytes handed to the port at once, at most
+constexpr size_t blockSize = 32768;  // a block is handed to the port once it holds this much
 
 int statusCode(PrinterStatus status) {
   switch (status) {

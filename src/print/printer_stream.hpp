@@ -32,6 +32,9 @@ class PrinterStream {
 
   int column() const { return column_; }
 
+  // The most bytes held before they are handed over.
+  static constexpr size_t capacity = 65536;
+
  private:
   void append(const std::uint8_t* bytes, size_t count);
   void send(std::uint8_t ch);
@@ -42,7 +45,7 @@ class PrinterStream {
   PrinterPort& port_;
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
-  std::array<std::uint8_t, 16384> pending_{};  // bytes not yet handed to the port
+  std::array<std::uint8_t, capacity> pending_{};  // bytes not yet handed to the port
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
 };

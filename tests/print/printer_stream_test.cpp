@@ -178,9 +178,9 @@ TEST_F(StreamTest, ARefusedByteDoesNotCountAndEndsTheOperation) {
 TEST_F(StreamTest, ABlockEndsBetweenPiecesSoARefusalKeepsTheColumnRight) {
   at(5);
   // Line feeds fill the block almost to its end; the text after them does not fit.
-  stream.printText(std::string(16384 - 2, '\n'));
+  stream.printText(std::string(PrinterStream::capacity - 2, '\n'));
   stream.printText("abcdef");
-  EXPECT_EQ(port.paper.size(), 16384u - 2);  // the block went before the text
+  EXPECT_EQ(port.paper.size(), PrinterStream::capacity - 2);  // the block went before the text
   EXPECT_EQ(stream.column(), 11);
   port.failAt = port.paper.size();  // the text's first byte is refused
   port.failWith = PrinterStatus::ioError;
