@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.hpp"
+#include "support/memory_files.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +20,8 @@ namespace {
 
 using namespace kestrano;
 using bench::BenchDir;
-using bench::MemoryPort;
+using test::MemoryInput;
+using test::MemoryOutput;
 
 
 Booklet typicalBooklet() {
@@ -33,18 +35,12 @@ Booklet typicalBooklet() {
   return b;
 }
 
-class StringOutput : public OutputFile {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  void close() override {}
-  std::string text;
-};
 
 std::string bookletBytes() {
-  StringOutput out;
+  MemoryOutput out;
   ItemWriter writer(out);
   writeBookletFile(writer, typicalBooklet());
-  return out.text;
+  return out.written;
 }
 
 void writePlain(const std::string& path, const std::string& bytes) {
@@ -124,25 +120,11 @@ BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond);
 // The item format alone, in memory: the three lines written and the 16 items read back.
 void BM_FormatInMemory(benchmark::State& state) {
   const Booklet booklet = typicalBooklet();
-  class StringInput : public InputFile {
-   public:
-    explicit StringInput(const std::string& bytes) : bytes_(bytes) {}
-    size_t read(char* buffer, size_t size) override {
-      const size_t n = std::min(size, bytes_.size() - at_);
-      bytes_.copy(buffer, n, at_);
-      at_ += n;
-      return n;
-    }
-
-   private:
-    const std::string& bytes_;
-    size_t at_ = 0;
-  };
   for (auto _ : state) {
-    StringOutput out;
+    MemoryOutput out;
     ItemWriter writer(out);
     writeBookletFile(writer, booklet);
-    StringInput in(out.text);
+    MemoryInput in(out.written, 4096);
     ItemReader reader(in);
     Booklet back;
     readBookletFile(reader, back);
