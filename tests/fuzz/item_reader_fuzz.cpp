@@ -9,40 +9,14 @@
 #include "console/device_error.hpp"
 #include "setup/item_format.hpp"
 #include "setup/setup_format.hpp"
+#include "support/memory_files.hpp"
 
-namespace {
-
-class BytesInput : public kestrano::InputFile {
- public:
-  BytesInput(const std::uint8_t* data, size_t size, size_t chunk) : data_(data), size_(size), chunk_(chunk) {}
-  size_t read(char* buffer, size_t size) override {
-    size_t n = std::min(size, std::min(chunk_, size_ - at_));
-    for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(data_[at_ + i]);
-    at_ += n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* data_;
-  size_t size_;
-  size_t chunk_;
-  size_t at_ = 0;
-};
-
-class StringOutput : public kestrano::OutputFile {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  void close() override {}
-  std::string text;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   using namespace kestrano;
   if (size == 0) return 0;
   const size_t chunk = 1 + data[0] % 7;
-  BytesInput in(data + 1, size - 1, chunk);
+  test::MemoryInput in(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), chunk);
   ItemReader reader(in);
   SetupRecord setup;
   try {
@@ -61,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (const std::string* text : texts) {
     if (text->find_first_of("\"\x1a") != std::string::npos) return 0;
   }
-  StringOutput out;
+  test::MemoryOutput out;
   ItemWriter writer(out);
   writeSetupFile(writer, setup);
-  BytesInput again(reinterpret_cast<const std::uint8_t*>(out.text.data()), out.text.size(), chunk);
+  test::MemoryInput again(out.written, chunk);
   ItemReader rereader(again);
   SetupRecord back;
   readSetupFile(rereader, back);
