@@ -20,7 +20,7 @@ e2e_expect_at 8 53 "99.50"
 e2e_keys q
 e2e_wait_for "EXIT=0"
 
-tmux -L "$E2E_SOCKET" kill-server
+e2e_stop
 e2e_start nobook
 e2e_wait_for "Disk File Not Found"
 e2e_expect_at 25 1 "Disk File Not Found. [ENTER] for menu? "

@@ -7,13 +7,16 @@ set -euo pipefail
 E2E_PROGRAM=$(readlink -f "$1")
 E2E_SOURCE=$(readlink -f "$2")
 E2E_DIR=$(mktemp -d /tmp/kestrano-e2e-XXXXXX)
-E2E_SOCKET="kestrano-e2e-$$"
+E2E_SOCKET_BASE="kestrano-e2e-$$"
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
+E2E_SOCKETS=("$E2E_SOCKET")
 E2E_SESSION=kq
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export LC_ALL=C.UTF-8  # so that bash counts the screen's box characters as one each
 
 e2e_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  local socket
+  for socket in "${E2E_SOCKETS[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -23,6 +26,14 @@ fail() {
   echo "--- screen ---" >&2
   e2e_screen >&2 || true
   exit 1
+}
+
+# Ends the program's session. The next e2e_start gets a tmux server of its own,
+# so it never meets the old one on its way out.
+e2e_stop() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  E2E_SOCKET="$E2E_SOCKET_BASE-${#E2E_SOCKETS[@]}"
+  E2E_SOCKETS+=("$E2E_SOCKET")
 }
 
 # Starts the program with the given arguments in $E2E_DIR; the pane stays

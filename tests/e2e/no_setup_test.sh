@@ -11,7 +11,7 @@ e2e_screen | grep -q "EXIT=0" && fail "the program ended with status 0"
 
 # A setup file that ends early: error 62.
 head -n 6 "$E2E_SOURCE/data/KQSETUP" > "$E2E_DIR/KQSETUP"
-tmux -L "$E2E_SOCKET" kill-server
+e2e_stop
 e2e_start
 e2e_wait_for "EXIT="
 e2e_screen | grep -q "^Error 62" || fail "no report beginning 'Error 62'"

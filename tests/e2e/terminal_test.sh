@@ -19,7 +19,7 @@ e2e_wait_for "EXIT=143"
 e2e_screen | grep -q "KESTRANO Version" && fail "the menu is still on the screen after SIGTERM"
 [ "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{alternate_on}')" = 0 ] || fail "the terminal is still in the program's screen"
 
-tmux -L "$E2E_SOCKET" kill-server
+e2e_stop
 e2e_start
 e2e_wait_for "KESTRANO Version 1.1"
 pid=$(pgrep -f -n "^$E2E_PROGRAM\$")
