@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/printer_port.hpp"
+#include "console/printer_port.hpp"
 
 namespace kestrano::bench {
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "booklet/booklet_file.hpp"
+#include "files/booklet_file.hpp"
 #include "platform/posix_disk.hpp"
 
 namespace {

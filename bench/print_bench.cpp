@@ -17,8 +17,8 @@
 
 #include "platform/lpt_port.hpp"
 #include "platform/posix_disk.hpp"
-#include "print/print_run.hpp"
-#include "shell/app.hpp"
+#include "screens/screens.hpp"
+#include "state/app.hpp"
 
 // Heap accounting: every allocation carries its size in front of it.
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/lpt_port.hpp"
-#include "print/printer_stream.hpp"
+#include "paper/printer_stream.hpp"
 
 namespace {
 

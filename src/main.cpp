@@ -11,7 +11,7 @@
 #include "platform/posix_disk.hpp"
 #include "platform/signals.hpp"
 #include "platform/speakers.hpp"
-#include "shell/error_trap.hpp"
+#include "state/error_trap.hpp"
 #include "shell/program.hpp"
 
 int main(int argc, char** argv) {

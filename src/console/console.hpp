@@ -6,7 +6,7 @@
 
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "platform/devices.hpp"
+#include "console/devices.hpp"
 
 namespace kestrano {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/devices.hpp"
+#include "console/devices.hpp"
 
 namespace kestrano {
 

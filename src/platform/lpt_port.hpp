@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/printer_port.hpp"
+#include "console/printer_port.hpp"
 
 namespace kestrano {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/devices.hpp"
+#include "console/devices.hpp"
 
 namespace kestrano {
 

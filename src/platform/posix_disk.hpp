@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/disk.hpp"
+#include "console/disk.hpp"
 
 namespace kestrano {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/devices.hpp"
+#include "console/devices.hpp"
 
 namespace kestrano {
 

@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "booklet/booklet_screens.hpp"
+#include "screens/screens.hpp"
 #include "console/device_error.hpp"
-#include "setup/setup_file.hpp"
-#include "shell/error_trap.hpp"
-#include "shell/main_menu.hpp"
+#include "screens/setup_file.hpp"
+#include "state/error_trap.hpp"
 
 namespace kestrano {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app.hpp"
+#include "state/app.hpp"
 
 namespace kestrano {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/device_error.hpp"
-#include "setup/item_format.hpp"
-#include "setup/setup_format.hpp"
+#include "files/item_format.hpp"
+#include "files/setup_format.hpp"
 #include "support/memory_files.hpp"
 
 

@@ -9,7 +9,7 @@ work=$(mktemp -d /tmp/kestrano-fuzz-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$src" -I"$here/.." "$here/item_reader_fuzz.cpp" \
-  "$src/setup/item_format.cpp" "$src/setup/setup_format.cpp" "$src/console/number_text.cpp" \
+  "$src/files/item_format.cpp" "$src/files/setup_format.cpp" "$src/console/number_text.cpp" \
   "$src/console/rounding.cpp" "$src/console/device_error.cpp" \
   -o "$work/fuzz"
 mkdir -p "$work/corpus"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "console/device_error.hpp"
-#include "print/printer_stream.hpp"
+#include "paper/printer_stream.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano {

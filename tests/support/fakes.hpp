@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/devices.hpp"
-#include "platform/disk.hpp"
-#include "platform/printer_port.hpp"
+#include "console/devices.hpp"
+#include "console/disk.hpp"
+#include "console/printer_port.hpp"
 
 namespace kestrano::test {
 

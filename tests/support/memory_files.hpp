@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/disk.hpp"
+#include "console/disk.hpp"
 
 namespace kestrano::test {
 

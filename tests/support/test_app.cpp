@@ -1,6 +1,6 @@
 #include "support/test_app.hpp"
 
-#include "setup/setup_file.hpp"
+#include "screens/setup_file.hpp"
 #include "shell/program.hpp"
 
 namespace kestrano::test {

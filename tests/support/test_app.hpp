@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "platform/posix_disk.hpp"
-#include "print/printer_stream.hpp"
-#include "shell/app.hpp"
+#include "paper/printer_stream.hpp"
+#include "state/app.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano::test {

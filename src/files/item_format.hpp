@@ -1,0 +1,55 @@
+#pragma once
+
+// The item format shared by the setup file and the booklet file: lines of
+// comma-separated items, texts between double quotes, numbers as their
+// 16-digit number text, lines ended by carriage return and line feed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/disk.hpp"
+
+namespace kestrano {
+
+class ItemReader {
+ public:
+  explicit ItemReader(InputFile& file) : file_(file) {}
+
+  std::string readText();
+  float readSingle();        // the nearest single-precision value
+  std::int16_t readInt16();  // rounded half to even, brought into the 16-bit range
+
+ private:
+  static constexpr int endOfInput = -1;
+  int peek();
+  void advance() { ++position_; }
+  // The item's characters up to a character that ends it (or 255 of them).
+  std::string readRaw(std::string_view stops, bool endIsError);
+  std::string readNumberItem();
+  void skipSeparator();
+
+  InputFile& file_;
+  char buffer_[4096];
+  size_t position_ = 0;
+  size_t filled_ = 0;
+  bool atEnd_ = false;
+};
+
+// Writes one line at a time to the file.
+class ItemWriter {
+ public:
+  explicit ItemWriter(OutputFile& file) : file_(file) {}
+
+  void text(std::string_view value);
+  void number(double value);
+  void endLine();
+
+ private:
+  void separate();
+  OutputFile& file_;
+  std::string line_;
+  bool lineStarted_ = false;
+};
+
+}  // namespace kestrano

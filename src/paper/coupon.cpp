@@ -1,0 +1,172 @@
+#include "paper/coupon.hpp"
+
+#include <string_view>
+
+#include "console/centring.hpp"
+
+namespace kestrano {
+
+const char* const cuttingLine =
+    "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _";
+
+namespace {
+
+// One blank and a line end.
+void blankLine(PrinterStream& printer) {
+  printer.printText(" ");
+  printer.endLine();
+}
+
+void textAt(PrinterStream& printer, int column, std::string_view text) {
+  printer.tab(column);
+  printer.printText(text);
+}
+
+void centredAt(PrinterStream& printer, int centre, std::string_view text) {
+  textAt(printer, centringColumn(centre, static_cast<int>(text.size())), text);
+}
+
+std::string ruleOf(const SetupRecord& setup, int length) {
+  return std::string(static_cast<size_t>(length), static_cast<char>(setup.lineStyleChar));
+}
+
+void printLetterhead(PrinterStream& printer, const SetupRecord& setup, int formType) {
+  if (formType == paper::printedForms) {
+    for (int i = 0; i < 4; ++i) blankLine(printer);
+    return;
+  }
+  for (const std::string* line : {&setup.companyName, &setup.companyAddress,
+                                  &setup.companyCityStateZip, &setup.companyPhone}) {
+    centredAt(printer, 40, *line);
+    printer.endLine();
+  }
+}
+
+void printHeadings(PrinterStream& printer, const SetupRecord& setup) {
+  const std::string rule = ruleOf(setup, 75);
+  textAt(printer, 5, rule);
+  printer.endLine();
+  textAt(printer, 17, "NAME");
+  textAt(printer, 35, "PAYMENT");
+  textAt(printer, 46, "ACCOUNT");
+  textAt(printer, 59, "DUE");
+  textAt(printer, 70, "PAYMENT");
+  printer.endLine();
+  textAt(printer, 35, "NUMBER");
+  textAt(printer, 46, "NUMBER");
+  textAt(printer, 59, "DATE");
+  textAt(printer, 70, "DUE $");
+  printer.endLine();
+  textAt(printer, 5, rule);
+  printer.endLine();
+}
+
+// The customer's name, the payment number of the count, the account, the due
+// date and the amount: the regular payment formatted, the final one as typed.
+void printPaymentLine(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+                      const CouponPlace& place) {
+  if (place.paymentNumber > booklet.paymentCount) return;
+  centredAt(printer, 19, booklet.customerName);
+  printer.tab(setup.paymentNumberTab);
+  printer.printNumber(place.paymentNumber);
+  printer.printText("OF");
+  printer.printNumber(booklet.paymentCount);
+  textAt(printer, setup.accountTab, booklet.account);
+  textAt(printer, setup.dueDateTab, place.dueDate);
+  if (place.paymentNumber < booklet.paymentCount) {
+    printer.tab(setup.paymentDueTab);
+    printer.printMoney(booklet.regularPayment);
+  } else {
+    textAt(printer, setup.paymentDueTab + 3, booklet.finalPayment);
+  }
+  printer.endLine();
+}
+
+// "Mail To:" and the company's address beside the disclosure lines, the late
+// charge and the amount-enclosed box.
+void printMailBlock(PrinterStream& printer, const SetupRecord& setup) {
+  const auto& lines = setup.disclosureLines;
+  const bool lateCharge = !setup.lateChargeDisclosure.empty();
+
+  textAt(printer, 10, "Mail To:");
+  textAt(printer, 50, lines[0]);
+  if (lateCharge) textAt(printer, setup.lateChargeTab, setup.lateChargeDisclosure);
+  printer.endLine();
+  textAt(printer, 50, lines[1]);
+  if (lateCharge) textAt(printer, 72, "LATE CHG");
+  printer.endLine();
+  textAt(printer, 50, lines[2]);
+  printer.endLine();
+
+  textAt(printer, setup.addressWindowTab, setup.companyName);
+  textAt(printer, 50, lines[3]);
+  textAt(printer, 72, "$");
+  printer.endLine();
+  textAt(printer, setup.addressWindowTab, setup.companyAddress);
+  textAt(printer, 50, lines[4]);
+  textAt(printer, 72, ruleOf(setup, 8));
+  printer.endLine();
+  textAt(printer, setup.addressWindowTab, setup.companyCityStateZip);
+  textAt(printer, 50, lines[5]);
+  textAt(printer, 72, "AMT.ENCL");
+  printer.endLine();
+}
+
+void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastCoupon,
+                    const CouponPlace& place) {
+  if (place.formType != paper::standard) {
+    if (!lastCoupon) {
+      blankLine(printer);
+      blankLine(printer);
+    }
+    return;
+  }
+  if (place.pagePosition == 3) return;
+  if (setup.printCutLine == "Y") {
+    textAt(printer, 1, cuttingLine);
+    printer.endLine();
+    blankLine(printer);
+  } else if (setup.printCutLine == "N") {
+    blankLine(printer);
+    blankLine(printer);
+  }
+}
+
+}  // namespace
+
+void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+                 const CouponPlace& place) {
+  const bool standard = place.formType == paper::standard;
+  const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
+  if (lead) blankLine(printer);
+  printLetterhead(printer, setup, place.formType);
+  if (standard) blankLine(printer);
+  printHeadings(printer, setup);
+  printPaymentLine(printer, setup, booklet, place);
+  blankLine(printer);
+  printMailBlock(printer, setup);
+  blankLine(printer);
+  if (place.returnCopy) {
+    textAt(printer, 50, "PLEASE RETURN THIS COPY");
+    printer.endLine();
+  } else {
+    blankLine(printer);
+  }
+  blankLine(printer);
+  printSeparator(printer, setup, place.paymentNumber == booklet.paymentCount, place);
+}
+
+void printPageBreak(PrinterStream& printer) {
+  blankLine(printer);
+}
+
+void printRunEnd(PrinterStream& printer, int formType, int pagePosition) {
+  if (formType != paper::standard || pagePosition == 3) {
+    blankLine(printer);
+    return;
+  }
+  printer.printText(std::string(pagePosition == 1 ? 42 : 20, '\n'));
+  printer.endLine();
+}
+
+}  // namespace kestrano

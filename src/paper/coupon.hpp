@@ -1,0 +1,42 @@
+#pragma once
+
+// The coupon as the printer receives it, line by line, for the three papers,
+// and the lines that separate coupons and pages and end a run.
+
+#include <string>
+
+#include "records/booklet.hpp"
+#include "paper/printer_stream.hpp"
+#include "records/setup_record.hpp"
+
+namespace kestrano {
+
+namespace paper {
+constexpr int standard = 0;      // 9.5 x 11 inch continuous paper, three coupons a page
+constexpr int blankForms = 1;    // 9.5 x 3.5 inch forms, one coupon a form
+constexpr int printedForms = 2;  // the same forms with the letterhead already printed
+}  // namespace paper
+
+// Where a coupon stands in its run.
+struct CouponPlace {
+  int paymentNumber = 1;
+  int pagePosition = 1;  // 1 to 3 on standard paper; always 1 on forms
+  std::string dueDate;
+  int formType = paper::standard;
+  bool returnCopy = false;
+};
+
+// The 79-character cutting line between the coupons of a page.
+extern const char* const cuttingLine;
+
+// One whole coupon and the separator lines after it.
+void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+                 const CouponPlace& place);
+
+// After the third coupon of a page when more follow: one blank line.
+void printPageBreak(PrinterStream& printer);
+
+// The feed after the last coupon, to the top of the next page or form.
+void printRunEnd(PrinterStream& printer, int formType, int pagePosition);
+
+}  // namespace kestrano

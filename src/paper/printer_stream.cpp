@@ -1,0 +1,205 @@
+#include "paper/printer_stream.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cmath>
+
+#include "console/device_error.hpp"
+#include "console/number_text.hpp"
+
+namespace kestrano {
+namespace {
+
+constexpr int lineWidth = 80;
+constexpr size_t blockSize = 32768;  // a block is handed to the port once it holds this much
+
+int statusCode(PrinterStatus status) {
+  switch (status) {
+    case PrinterStatus::outOfPaper: return errorCode::outOfPaper;
+    case PrinterStatus::timeOut: return errorCode::deviceTimeout;
+    default: return errorCode::deviceIoError;
+  }
+}
+
+}  // namespace
+
+// Bytes of one piece (at most a line's worth). A full block is handed over
+// before them, so a block never ends inside a piece whose columns are not yet counted.
+void PrinterStream::append(const std::uint8_t* bytes, size_t count) {
+  if (used_ + count > pending_.size()) flush();
+  std::memcpy(pending_.data() + used_, bytes, count);
+  used_ += count;
+}
+
+void PrinterStream::send(std::uint8_t ch) {
+  append(&ch, 1);
+  if (ch >= 32 && ++column_ == lineWidth) sendLineEnd();  // the automatic wrap
+}
+
+void PrinterStream::sendLineEnd() {
+  static constexpr std::uint8_t crlf[2] = {13, 10};
+  if (used_ + 2 > pending_.size()) flush();
+  lineEnds_.push_back(used_);
+  append(crlf, 2);
+  column_ = 0;
+  if (used_ >= blockSize) flush();
+}
+
+// The column after the first `taken` pending bytes, counted again from the
+// column before them: printable bytes count, line ends start from 0.
+int PrinterStream::columnAfter(size_t taken) const {
+  int column = handedColumn_;
+  size_t nextEnd = 0;
+  for (size_t i = 0; i < taken; ++i) {
+    if (nextEnd < lineEnds_.size() && lineEnds_[nextEnd] == i) {
+      column = 0;
+      ++i;  // the line feed of the line end
+      ++nextEnd;
+    } else if (pending_[i] >= 32) {
+      ++column;
+    }
+  }
+  return column;
+}
+
+void PrinterStream::tab(int column) {
+  int target = (column >= 1 && column <= 256) ? column - 1 : 0;
+  target %= lineWidth;
+  if (target < column_) endLine();
+  static constexpr std::uint8_t blanks[lineWidth] = {
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (column_ < target) {
+    append(blanks, static_cast<size_t>(target - column_));
+    column_ = target;  // the target is at most 79: no wrap
+  }
+}
+
+void PrinterStream::printText(std::string_view text) {
+  const int length = static_cast<int>(text.size());
+  if (column_ + length > lineWidth && length <= lineWidth) endLine();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    // A run of printable bytes that ends before column 80 goes in at once.
+    const size_t room = std::min(static_cast<size_t>(lineWidth - column_ - 1), size - i);
+    size_t run = 0;
+    while (run < room && bytes[i + run] >= 32) ++run;
+    append(bytes + i, run);
+    column_ += static_cast<int>(run);
+    i += run;
+    if (i < size) send(bytes[i++]);
+  }
+}
+
+void PrinterStream::printNumber(double value) { printText(numberText(value, 7)); }
+
+void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
+
+void PrinterStream::endLine() { sendLineEnd(); }
+
+void PrinterStream::flush() {
+  size_t done = 0;
+  while (done < used_) {
+    const PortResult result = port_.send(pending_.data() + done, used_ - done);
+    done += result.taken;
+    if (result.status != PrinterStatus::taken) fail(done, result.status);
+    if (result.taken == 0) fail(done, PrinterStatus::ioError);  // a port that takes nothing
+  }
+  handedColumn_ = column_;
+  used_ = 0;
+  lineEnds_.clear();
+}
+
+// The byte after the `taken` ones was refused: the column is the one after
+// the last byte taken, the rest is dropped and the job is over.
+void PrinterStream::fail(size_t taken, PrinterStatus status) {
+  column_ = columnAfter(taken);
+  handedColumn_ = column_;
+  used_ = 0;
+  lineEnds_.clear();
+  port_.endJob();
+  throw DeviceError{statusCode(status)};
+}
+
+void PrinterStream::endJob() {
+  flush();
+  port_.endJob();
+}
+
+void PrinterStream::abandonJob() {
+  used_ = 0;
+  lineEnds_.clear();
+  column_ = handedColumn_;
+  port_.endJob();
+}
+
+namespace {
+
+// Rounds a magnitude's exact decimal expansion, written out in full.
+Cents centsByExpansion(double magnitude) {
+  Cents cents;
+  char buf[1500];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 1100);
+  std::string exact(buf, res.ptr);
+  const size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);
+  if (exact[point + 3] >= '5') {  // half a cent or more: away from zero
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) digits.insert(digits.begin(), '1');
+    else ++digits[static_cast<size_t>(i)];
+  }
+  cents.decimals = digits.substr(digits.size() - 2);
+  cents.whole = digits.substr(0, digits.size() - 2);
+  const size_t firstNonZero = cents.whole.find_first_not_of('0');
+  cents.whole = firstNonZero == std::string::npos ? "0" : cents.whole.substr(firstNonZero);
+  return cents;
+}
+
+}  // namespace
+
+Cents roundToCents(double amount) {
+  const double magnitude = std::fabs(amount);
+  Cents cents;
+  if (magnitude < 9007199254740992.0) {  // 2^53: the exact value is m / 2^shift with m < 2^53
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    const std::uint64_t scaled = mantissa * 1000u;  // below 2^63
+    const std::uint64_t thousandths = shift >= 64 ? 0 : scaled >> shift;
+    const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+    cents.whole = std::to_string(hundredths / 100);
+    const auto decimals = static_cast<unsigned>(hundredths % 100);
+    cents.decimals = {static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10)};
+  } else {
+    cents = centsByExpansion(magnitude);
+  }
+  cents.negative = amount < 0 && !(cents.whole == "0" && cents.decimals == "00");
+  return cents;
+}
+
+std::string groupThousands(std::string_view digits) {
+  std::string out;
+  const size_t n = digits.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string moneyText(float amount) {
+  const Cents cents = roundToCents(amount);
+  std::string text = (cents.negative ? "-$" : "$") + groupThousands(cents.whole) + "." + cents.decimals;
+  constexpr size_t field = 10;
+  if (text.size() <= field) return std::string(field - text.size(), ' ') + text;
+  return "%" + text;
+}
+
+}  // namespace kestrano

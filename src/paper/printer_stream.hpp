@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printer_port.hpp"
+
+namespace kestrano {
+
+// The one channel to the printer. It keeps the print head's column (0..79,
+// printable characters since the last line end) and hands the bytes to the
+// port in blocks; a refused byte does not count in the column.
+class PrinterStream {
+ public:
+  explicit PrinterStream(PrinterPort& port) : port_(port) {}
+
+  void tab(int column);
+  void printText(std::string_view text);
+  void printNumber(double value);
+  void printMoney(float amount);
+  void endLine();
+
+  // Hands every waiting byte to the port; a refusal throws its DeviceError.
+  void flush();
+  // Flushes and closes the printer job.
+  void endJob();
+  // Drops what was not yet handed over and closes the job (after a failure).
+  void abandonJob();
+
+  int column() const { return column_; }
+
+  // The most bytes held before they are handed over.
+  static constexpr size_t capacity = 65536;
+
+ private:
+  void append(const std::uint8_t* bytes, size_t count);
+  void send(std::uint8_t ch);
+  void sendLineEnd();
+  [[noreturn]] void fail(size_t taken, PrinterStatus status);
+  int columnAfter(size_t taken) const;
+
+  PrinterPort& port_;
+  int column_ = 0;
+  int handedColumn_ = 0;  // the column after the last byte the port took
+  std::array<std::uint8_t, capacity> pending_{};  // bytes not yet handed to the port
+  size_t used_ = 0;
+  std::vector<size_t> lineEnds_;  // where the line ends among them begin
+};
+
+// The amount in the printer's "$$####,.##" form: 10 characters, or more
+// behind a "%" when it does not fit.
+std::string moneyText(float amount);
+
+// The exact value rounded to cents, a remainder of half a cent or more going
+// away from zero: the whole part's digits, and the two decimals.
+struct Cents {
+  bool negative = false;
+  std::string whole;     // digits, "0" for a whole part of 0
+  std::string decimals;  // two digits
+};
+Cents roundToCents(double amount);
+
+// Digits grouped by three from the right with commas.
+std::string groupThousands(std::string_view digits);
+
+}  // namespace kestrano

@@ -1,0 +1,119 @@
+#include "screens/screens.hpp"
+
+#include <string>
+
+#include "console/centring.hpp"
+#include "console/frames.hpp"
+#include "console/rounding.hpp"
+#include "state/error_trap.hpp"
+
+namespace kestrano {
+namespace {
+
+constexpr const char* notice = "Choose with the keys shown.   F: advance the paper one page.   Q: quit.";
+
+constexpr const char* choices[] = {
+    "1) Create New Booklet",
+    "2) Load Old Booklet",
+    "3) Change Screen Colors",
+    "4) Change Print Positions",
+    "5) Change Late Charge",
+    "6) Change Disclosure / Company Name",
+    "7) Change Line Style/Print Cut Line",
+    "8) Quit-Return to DOS",
+};
+
+void drawHeading(App& app) {
+  const std::string& name = app.setup.companyName;
+  if (name.empty()) return;
+  const int length = static_cast<int>(name.size());
+  // A name of 79 characters or more has no centring column: it starts in column 1.
+  const int column = std::max(1, centringColumn(40, length));
+  setPair(app, Pair::highlight);
+  app.console.writeAt(1, column, name);
+  setPair(app, Pair::frame);
+  app.console.writeAt(2, column, repeated(glyph::doubleHorizontal, length));
+}
+
+void drawMenu(App& app) {
+  Console& console = app.console;
+  setPair(app, Pair::normal);
+  console.clearScreen();
+  drawHeading(app);
+  setPair(app, Pair::normal);
+  console.writeAt(3, 24, std::string("KESTRANO Version ") + versionText);
+  console.writeAt(25, 1, notice);
+  frameAt(app, 4, 19, 13, 58);
+  console.writeAt(14, 22, "Press [1-8]   [E] Edit   [P] Print");
+  for (int i = 0; i < 8; ++i) console.writeAt(5 + i, 21, choices[i]);
+  setPair(app, Pair::highlight);
+  for (int i = 0; i < 8; ++i) console.writeAt(5 + i, 21, std::string(1, static_cast<char>('1' + i)));
+  console.writeAt(14, 29, "1");
+  console.writeAt(14, 31, "8");
+  console.writeAt(14, 37, "E");
+  console.writeAt(14, 48, "P");
+  setPair(app, Pair::normal);
+}
+
+// The setup screen that a key opens once the setup question is answered Y.
+Next afterConfirm(App& app, ScreenFn screen) {
+  if (!confirmSetupChange(app)) return {mainMenu};
+  return {screen};
+}
+
+}  // namespace
+
+
+Next mainMenu(App& app) {
+  untrapErrors(app);
+  drawMenu(app);
+  const std::uint8_t key = app.console.readKeyFolded();
+  app.console.clearStatusLine();
+  app.console.writeAt(14, 1, std::string(79, ' '));
+  switch (key) {
+    case '1':
+      clearBooklet(app.booklet);
+      return {enterNewBooklet};
+    case '2':
+      clearBooklet(app.booklet);
+      return {loadBooklet};
+    case '3': return {editScreenColours};
+    case '4': return afterConfirm(app, editPrintPositions);
+    case '5': return afterConfirm(app, editLateChargeDisclosure);
+    case '6': return afterConfirm(app, editDisclosureAndLetterhead);
+    case '7': return afterConfirm(app, editLineStyle);
+    case '8':
+    case 'Q': return {quitProgram};
+    case 'E': return {editBooklet};
+    case 'P':
+      if (app.booklet.customerName.empty()) {
+        app.console.errorTones();  // nothing to print: as an unlisted key
+        return {mainMenu};
+      }
+      return {printBooklet};
+    case 'F':
+      formFeed(app);
+      return {mainMenu};
+    default:
+      app.console.errorTones();
+      return {mainMenu};
+  }
+}
+
+bool confirmSetupChange(App& app) {
+  Console& console = app.console;
+  console.setColours(app.setup.highlightForeground + 16, app.setup.highlightBackground);
+  console.writeAt(25, 1, "                  ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)");
+  setPair(app, Pair::normal);
+  for (;;) {
+    const std::uint8_t key = console.readKeyFolded();
+    if (key == 'Y') {
+      console.clearStatusLine();
+      return true;
+    }
+    if (key == 'N') return false;
+    console.errorTones();
+  }
+}
+
+}  // namespace kestrano

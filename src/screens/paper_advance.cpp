@@ -1,0 +1,19 @@
+// The paper advance (key F at the main menu): one page or one form.
+
+#include "screens/screens.hpp"
+
+#include <string>
+
+#include "state/error_trap.hpp"
+
+namespace kestrano {
+
+void formFeed(App& app) {
+  trapErrors(app);
+  const int lineFeeds = app.formType == 0 ? 65 : 20;
+  app.printer.printText(std::string(static_cast<size_t>(lineFeeds), '\n'));
+  app.printer.endLine();
+  app.printer.endJob();
+}
+
+}  // namespace kestrano

@@ -1,0 +1,107 @@
+#include "screens/screens.hpp"
+
+#include <optional>
+#include <string>
+
+#include "console/frames.hpp"
+#include "paper/coupon.hpp"
+#include "records/due_dates.hpp"
+#include "state/error_trap.hpp"
+
+namespace kestrano {
+namespace {
+
+// Whether every coupon carries "PLEASE RETURN THIS COPY"; empty after Esc.
+std::optional<bool> askReturnCopy(App& app) {
+  Console& console = app.console;
+  console.clearScreen();
+  console.writeAt(12, 1,
+                  "   Do you want  'PLEASE RETURN THIS COPY ' printed on this batch ? (Y/N)");
+  highlightAt(app, 12, 18, "PLEASE RETURN THIS COPY");
+  highlightAt(app, 12, 69, "Y");
+  highlightAt(app, 12, 71, "N");
+  const std::uint8_t key = console.readKeyFolded();
+  if (key == keyCode::esc) return std::nullopt;
+  return key == 'Y';
+}
+
+// The paper now loaded, kept in formType; false after Esc.
+bool askPaper(App& app) {
+  Console& console = app.console;
+  console.clearScreen();
+  console.writeAt(9, 31, "FORM TYPE AND SIZE");
+  frameAt(app, 10, 23, 14, 56);
+  console.writeAt(11, 24, "(1) 9.5 x 11 inch standard paper");
+  console.writeAt(12, 24, "(2) 9.5 x 3.5 inch blank forms");
+  console.writeAt(13, 24, "(3) 9.5 x 3.5 inch printed forms");
+  highlightAt(app, 11, 25, "1");
+  highlightAt(app, 12, 25, "2");
+  highlightAt(app, 13, 25, "3");
+  for (;;) {
+    const std::uint8_t key = console.readKey();
+    if (key == keyCode::esc) return false;
+    if (key >= '1' && key <= '3') {
+      app.formType = key - '1';
+      return true;
+    }
+    console.errorTones();
+  }
+}
+
+// The paper lined up; false after Esc.
+bool askAlignment(App& app) {
+  app.console.clearScreen();
+  app.console.writeAt(12, 1,
+                      "   Set PAPER PERF just above top of print head then press any key to print");
+  return app.console.readKey() != keyCode::esc;
+}
+
+// The coupons one after another, until the last one or a key between two of
+// them. Each coupon is handed to the printer before the key is looked for.
+void printCoupons(App& app, bool returnCopy) {
+  PrinterStream& printer = app.printer;
+  const Booklet& booklet = app.booklet;
+  CouponPlace place;
+  place.formType = app.formType;
+  place.returnCopy = returnCopy;
+  place.dueDate = booklet.startDate;
+  for (;;) {
+    printer.flush();
+    if (!app.console.pollKey().empty()) break;
+    printCoupon(printer, app.setup, booklet, place);
+    if (place.paymentNumber == booklet.paymentCount) {
+      printRunEnd(printer, place.formType, place.pagePosition);
+      break;
+    }
+    ++place.paymentNumber;
+    place.dueDate = nextDueDate(place.dueDate);
+    if (place.formType != paper::standard) continue;
+    if (place.pagePosition == 3) {
+      printPageBreak(printer);
+      place.pagePosition = 1;
+    } else {
+      ++place.pagePosition;
+    }
+  }
+  printer.endJob();
+}
+
+}  // namespace
+
+Next printBooklet(App& app) {
+  // With no payments no coupon would ever be the last one.
+  if (app.booklet.paymentCount < 1) {
+    app.console.errorTones();
+    return {editBooklet};
+  }
+  const std::optional<bool> returnCopy = askReturnCopy(app);
+  if (!returnCopy || !askPaper(app) || !askAlignment(app)) return {mainMenu};
+
+  trapErrors(app);
+  app.console.clearScreen();
+  app.console.writeAt(12, 25, "Press any key to stop printing");
+  printCoupons(app, *returnCopy);
+  return {editBooklet};
+}
+
+}  // namespace kestrano

@@ -1,0 +1,78 @@
+// Saving and loading a booklet, with the file-name prompt they share.
+
+#include <optional>
+
+#include "files/booklet_file.hpp"
+#include "screens/screens.hpp"
+#include "screens/directory_list.hpp"
+#include "console/answers.hpp"
+#include "console/device_error.hpp"
+#include "state/error_trap.hpp"
+
+namespace kestrano {
+namespace {
+
+constexpr const char* filenamePrompt = "Enter Filename: ";
+
+// Asks for the file's name into fileName; an empty answer shows the directory
+// list and asks again. Gives the screen to leave to when there is no name.
+std::optional<Next> askFileName(App& app) {
+  Console& console = app.console;
+  Booklet& booklet = app.booklet;
+  console.clearScreen();
+  console.writeAt(12, 18, filenamePrompt);
+  booklet.fileName = itemAnswer(console.readLine("", false, true));
+  if (!booklet.fileName.empty()) return std::nullopt;
+  console.clearScreen();
+  // The trap may be off here: a failure of the list is shown as a trapped one would be.
+  try {
+    showDirectoryList(console, app.disk);
+  } catch (const DeviceError& error) {
+    return showError(app, error.code);
+  }
+  console.writeText(std::string(79, '-'));
+  console.lineEnd();
+  booklet.fileName = itemAnswer(console.readLine(filenamePrompt, false, true));
+  if (booklet.fileName.empty()) return Next{mainMenu};
+  return std::nullopt;
+}
+
+void announce(App& app, std::string_view doing) {
+  announceFileWork(app, std::string(doing) + app.booklet.fileName + "...");
+}
+
+Next loadNamed(App& app) {
+  announce(app, "Loading ");
+  {
+    const auto file = app.disk.openRead(app.booklet.fileName);
+    ItemReader reader(*file);
+    readBookletFile(reader, app.booklet);
+  }
+  return {bookletActionMenu};
+}
+
+}  // namespace
+
+Next saveBooklet(App& app) {
+  if (auto leave = askFileName(app)) return *leave;
+  announce(app, "Saving ");
+  // The old file is replaced only by close(); on a failure the file object is
+  // destroyed unclosed and the old booklet file stays as it was.
+  const auto file = app.disk.create(app.booklet.fileName);
+  ItemWriter writer(*file);
+  writeBookletFile(writer, app.booklet);
+  file->close();
+  return {bookletActionMenu};
+}
+
+Next loadBooklet(App& app) {
+  if (auto leave = askFileName(app)) return *leave;
+  return loadNamed(app);
+}
+
+Next loadBooklet(App& app, const std::string& name) {
+  app.booklet.fileName = name;
+  return loadNamed(app);
+}
+
+}  // namespace kestrano

@@ -1,0 +1,23 @@
+#include "screens/setup_file.hpp"
+
+#include "state/error_trap.hpp"
+#include "screens/screens.hpp"
+
+namespace kestrano {
+
+void loadSetup(App& app) {
+  auto file = app.disk.openRead(setupFileName);
+  ItemReader reader(*file);
+  readSetupFile(reader, app.setup);
+}
+
+Next saveSetup(App& app) {
+  announceFileWork(app, "Saving Setup File...");
+  auto file = app.disk.create(setupFileName);
+  ItemWriter writer(*file);
+  writeSetupFile(writer, app.setup);
+  file->close();
+  return {mainMenu};
+}
+
+}  // namespace kestrano

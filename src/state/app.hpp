@@ -1,0 +1,44 @@
+#pragma once
+
+#include "records/booklet.hpp"
+#include "console/console.hpp"
+#include "console/disk.hpp"
+#include "paper/printer_stream.hpp"
+#include "records/setup_record.hpp"
+
+namespace kestrano {
+
+// The program-wide state, and the devices it works with.
+struct App {
+  App(Console& c, Disk& d, PrinterStream& p) : console(c), disk(d), printer(p) {}
+
+  Console& console;
+  Disk& disk;
+  PrinterStream& printer;
+  SetupRecord setup;
+  Booklet booklet;
+  int formType = 0;  // the paper of the last print run: 0 standard, 1 blank forms, 2 printed forms
+  bool trapOn = false;
+};
+
+// A screen draws, reads keys and names the screen to enter next; a screen of
+// nullptr ends the program.
+struct Next;
+using ScreenFn = Next (*)(App&);
+struct Next {
+  ScreenFn screen = nullptr;
+};
+constexpr Next programEnd{};
+
+enum class Pair { normal, highlight, frame };
+
+// Sets the current colours to one of the setup record's three pairs.
+void setPair(App& app, Pair pair);
+
+// A single-line frame in the frame pair, then the normal pair again.
+void frameAt(App& app, int top, int left, int bottom, int right);
+
+// Writes the text in the highlight pair over itself, then returns to the normal pair.
+void highlightAt(App& app, int row, int column, std::string_view text);
+
+}  // namespace kestrano

@@ -1,0 +1,40 @@
+#include "state/error_trap.hpp"
+
+#include "console/device_error.hpp"
+#include "console/number_text.hpp"
+
+namespace kestrano {
+namespace {
+
+const char* messageText(int code) {
+  switch (code) {
+    case errorCode::outOfPaper: return "Printer Not Ready";
+    case errorCode::fileNotFound: return "Disk File Not Found";
+    case errorCode::writeProtected: return "Disk Write Protected";
+    case errorCode::diskNotReady: return "Drive Door Open/Disk Missing";
+    case errorCode::deviceTimeout: return "Device Timeout";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void trapErrors(App& app) { app.trapOn = true; }
+
+void untrapErrors(App& app) { app.trapOn = false; }
+
+void announceFileWork(App& app, std::string_view line) {
+  app.console.clearScreen();
+  app.console.writeAt(12, 32, line);
+  app.console.present();  // seen while the disk works
+  trapErrors(app);
+}
+
+std::string errorMessage(int code) {
+  if (const char* text = messageText(code)) return std::string(text) + ". [ENTER] for menu";
+  return "Error No." + numberText(code, 7) + " has occured. [ENTER] for menu.";
+}
+
+std::string errorReport(int code) { return "Error " + std::to_string(code) + ": " + errorDescription(code); }
+
+}  // namespace kestrano

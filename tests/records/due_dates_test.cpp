@@ -1,0 +1,56 @@
+#include "records/due_dates.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrano {
+namespace {
+
+TEST(DueDates, OneMonthOnByTheText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"01/15/91", "02/15/91"},
+      {"09/01/91", "10/01/91"},
+      {"11/30/91", "12/30/91"},
+      {"12/01/91", "01/01/92"},  // December steps into the next year
+      {"12/31/99", "01/31/00"},  // 99 is followed by 00
+      {"06/10/00", "07/10/00"},
+      {"01/31/92", "02/31/92"},    // the day is never adjusted
+      {"11/15/1991", "12/15/91"},  // a four-digit year shrinks to two
+      {"1/5/91", "02//9/91"},      // month from "1/", day characters "/9"
+      {"", "01//00"},
+      {"12/15/91 ", "01/15/02"},  // a trailing blank: the year is read from "1 "
+      {" 7/04/91", "08/04/91"},   // a blank before the month digit
+      {"00/15/91", "01/15/91"},
+      {"ab/cd/ef", "01/cd/00"},  // no digits anywhere: month 0 and year 0
+      {".9/15/91", "02/15/91"},  // a fraction is rounded: .9 is month 1
+      {"7", "08//07"},           // shorter than two characters: both from the whole text
+      {"1/5", "02//00"},         // too short for day characters
+      {"12/3", "01/3/01"},       // one day character
+      {"12/01/-1", "01/01/00"},  // a negative year that December brings to 00
+  };
+  for (auto [date, next] : cases) EXPECT_EQ(nextDueDate(date), next) << "'" << date << "'";
+}
+
+// The month or year would have no text of its own: the date stays as it is,
+// whatever was stepped before.
+TEST(DueDates, AMonthOutsideTheYearOrANegativeYearLeavesTheDateUnchanged) {
+  const char* cases[] = {"13/05/91", "99/01/91", "-5/01/91", "05/01/-1", "12/01/-5", "-1"};
+  for (const char* date : cases) {
+    EXPECT_EQ(nextDueDate(date), date);
+    nextDueDate("03/10/91");
+    EXPECT_EQ(nextDueDate(date), date) << "after another date was stepped";
+  }
+}
+
+TEST(DueDates, FourteenPaymentsFromNovember) {
+  std::vector<std::string> dates{"11/15/91"};
+  while (dates.size() < 14) dates.push_back(nextDueDate(dates.back()));
+  const std::vector<std::string> expected{
+      "11/15/91", "12/15/91", "01/15/92", "02/15/92", "03/15/92", "04/15/92", "05/15/92",
+      "06/15/92", "07/15/92", "08/15/92", "09/15/92", "10/15/92", "11/15/92", "12/15/92"};
+  EXPECT_EQ(dates, expected);
+}
+
+}  // namespace
+}  // namespace kestrano

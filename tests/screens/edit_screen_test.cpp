@@ -1,0 +1,316 @@
+#include "screens/screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "records/amount_text.hpp"
+#include "screens/booklet_flow.hpp"
+#include "console/device_error.hpp"
+
+namespace kestrano {
+namespace {
+
+using test::answer;
+using test::padRow;
+using test::TestApp;
+
+TEST(AmountText, LaysOutTheRegularPaymentInItsField) {
+  const std::pair<float, const char*> cases[] = {
+      {125.5f, "$   125.50"},
+      {1234.5f, "$ 1,234.50"},
+      {12345.67f, "$12,345.67"},
+      {0, "$     0.00"},
+      {-5, "$    -5.00"},
+      {99999.99f, "$99,999.99"},
+      {100000, "$%100,000.00"},
+      {123456.78f, "$%123,456.78"},
+      {-12345.67f, "$%-12,345.67"},
+      {1234567.88f, "$%%1,234,567.88"},
+      {2.675f, "$     2.67"},  // held as 2.67499995...
+      {0.5f, "$     0.50"},
+      {-0.5f, "$    -0.50"},
+      {0.005f, "$     0.00"},  // held as 0.00499999988...
+      {0.125f, "$     0.13"},  // an exact half rounds up
+      {-0.125f, "$    -0.13"},
+      {-0.001f, "$     0.00"},  // rounds to nothing: no sign
+      {9999.999f, "$10,000.00"},
+      {-1234.5f, "$-1,234.50"},
+      {-1234567, "$%%%-1,234,567.00"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(amountText(value), text) << value;
+  // The largest single-precision value: twelve widenings, one for each group after the second.
+  EXPECT_EQ(amountText(FLT_MAX),
+            "$" + std::string(12, '%') + "340,282,346,638,528,859,811,704,183,484,516,925,440.00");
+  EXPECT_EQ(amountText(-FLT_MAX),
+            "$" + std::string(13, '%') + "-340,282,346,638,528,859,811,704,183,484,516,925,440.00");
+}
+
+struct EditScreenTest : ::testing::Test {
+  EditScreenTest() {
+    t.useDeliveredSetup();
+    s.normalBackground = 1;
+    s.highlightForeground = 14;
+    s.highlightBackground = 1;
+    s.frameForeground = 11;
+    s.frameBackground = 1;
+  }
+  TestApp t;
+  test::Checks checks{t.terminal};
+  SetupRecord& s = t.app.setup;
+};
+
+TEST_F(EditScreenTest, AnEmptyBookletShowsTheLabelsWithEmptyValues) {
+  t.terminal.type("e");
+  checks.at([&] {
+    EXPECT_EQ(t.row(1), padRow("Filename:                      EDIT INFORMATION"));
+    EXPECT_EQ(t.row(2), "\xda" + std::string(78, '\xc4') + "\xbf");
+    EXPECT_EQ(t.row(3), padRow("\xb3        1) Customers Name.................... ", 79) + "\xb3");
+    EXPECT_EQ(t.row(4),
+              padRow("\xb3        2) Maximum No. of Payments........... 0 ", 79) + "\xb3");
+    EXPECT_EQ(t.row(5), padRow("\xb3        3) Account Number.................... ", 79) + "\xb3");
+    EXPECT_EQ(t.row(6), padRow("\xb3        4) Starting Date..................... ", 79) + "\xb3");
+    EXPECT_EQ(t.row(7),
+              padRow("\xb3        5) Regular Payment................... $     0.00", 79) + "\xb3");
+    EXPECT_EQ(t.row(8),
+              padRow("\xb3        6) Final Payment.....................($) ", 79) + "\xb3");
+    EXPECT_EQ(t.row(9), "\xc0" + std::string(78, '\xc4') + "\xd9");
+    EXPECT_EQ(
+        t.row(10),
+        padRow(" [1-6] Edit    [ESC] Menu     [S] Save Book     [P] Print Book    [F] Form Feed"));
+    for (int r = 11; r <= 25; ++r) EXPECT_EQ(t.row(r), std::string(80, ' ')) << r;
+    // The screen is cleared in the normal pair; frame, keys and digits in theirs.
+    EXPECT_EQ(t.cell(25, 80), (Cell{' ', 7, 1}));
+    EXPECT_EQ(t.cell(2, 1), (Cell{218, 11, 1}));
+    EXPECT_EQ(t.cell(5, 80), (Cell{179, 11, 1}));
+    for (int r = 3; r <= 8; ++r) EXPECT_EQ(t.cell(r, 10).fg, 14) << r;
+    EXPECT_EQ(t.cell(3, 11).fg, 7);
+    for (int c : {3, 5, 17, 18, 19, 32, 50, 68}) EXPECT_EQ(t.cell(10, c).fg, 14) << c;
+    for (int c : {2, 4, 16, 20, 33, 51, 69}) EXPECT_EQ(t.cell(10, c).fg, 7) << c;
+  });
+  t.run(mainMenu);
+}
+
+TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
+  t.app.booklet = test::sampleBooklet();
+  t.app.booklet.fileName =
+      "my\x84"
+      "book.b";  // a lower-case umlaut folds to its capital
+  checks.at([&] {
+    EXPECT_EQ(t.text(1, 1, 20),
+              "Filename: MY\x8e"
+              "BOOK.B ");
+    EXPECT_EQ(t.cell(1, 11).fg, 14);
+    EXPECT_EQ(t.text(1, 32, 16), "EDIT INFORMATION");
+    EXPECT_EQ(t.text(3, 48, 16), "SAMPLE CUSTOMER ");
+    EXPECT_EQ(t.text(4, 47, 5), " 12  ");
+    EXPECT_EQ(t.text(5, 48, 7), "A-1001 ");
+    EXPECT_EQ(t.text(6, 48, 9), "01/15/91 ");
+    EXPECT_EQ(t.text(7, 48, 11), "$    99.99 ");
+    EXPECT_EQ(t.text(8, 50, 9), "  130.25 ");
+    EXPECT_EQ(t.cell(3, 48).fg, 7);
+  });
+  t.terminal.pressEsc();
+  EXPECT_EQ(editBooklet(t.app).screen, &mainMenu);
+  EXPECT_EQ(t.app.booklet.fileName,
+            "my\x84"
+            "book.b");  // the name in the booklet stays as typed
+}
+
+TEST_F(EditScreenTest, TheFinalPaymentEndsInColumn57OrStartsOnTheRowBelow) {
+  struct Case {
+    std::string text;
+    int row;
+    int column;
+  };
+  const Case cases[] = {{"", 8, 58},
+                        {"130.25", 8, 52},
+                        {"1234.56", 8, 51},
+                        {"12345.67", 9, 50},
+                        {std::string(57, '9'), 9, 1},
+                        {std::string(60, '9'), 9, 1}};
+  for (const auto& c : cases) {
+    TestApp t2;
+    test::Checks checks2{t2.terminal};
+    t2.useDeliveredSetup();
+    t2.app.booklet.finalPayment = c.text;
+    checks2.at([&] {
+      const int length = static_cast<int>(c.text.size());
+      EXPECT_EQ(t2.text(c.row, c.column, length), c.text) << length;
+      // The columns after the label up to the value are blank.
+      const int blankTo = c.row == 8 ? c.column : 58;
+      EXPECT_EQ(t2.text(8, 51, blankTo - 51), std::string(static_cast<size_t>(blankTo - 51), ' '))
+          << length;
+      if (c.row == 9) {
+        EXPECT_EQ(t2.cell(9, 80).ch, c.column + length - 1 >= 80 ? '9' : 217) << length;
+      }
+    });
+    t2.terminal.pressEsc();
+    editBooklet(t2.app);
+  }
+}
+
+TEST_F(EditScreenTest, ALongNameRunsOverTheFrameIntoTheNextRow) {
+  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";  // 40 characters
+  t.app.booklet.customerName = name;
+  checks.at([&] {
+    EXPECT_EQ(t.text(3, 48, 33), name.substr(0, 33));
+    EXPECT_EQ(t.text(4, 1, 7), name.substr(33));
+    EXPECT_EQ(t.text(4, 8, 5), "  2) ");
+  });
+  t.terminal.pressEsc();
+  editBooklet(t.app);
+}
+
+struct RetypeCase {
+  char key;
+  int promptRow;
+  std::string prompt;
+  int guideColumn;  // 0: none
+  int guideInner;
+  std::string typed;
+};
+
+TEST_F(EditScreenTest, KeysOneToSixRetypeTheirFieldBelowTheKeyLine) {
+  const RetypeCase cases[] = {
+      {'1', 14, "Enter Customer's Name: ", 28, 26, "JOHN \"JACK\" DOE, JR."},
+      {'2', 13, "Enter Maximum No. of Payments: ", 0, 0, "13.5 months"},
+      {'3', 14, "Enter Account Name or Number: ", 35, 8, " B-2, 7 "},
+      {'4', 13, "Enter Starting Date (MM/DD/YY): ", 0, 0, " \"02/01/92\", x"},
+      {'5', 13, "Enter Regular Payment $", 0, 0, "1234.5"},
+      {'6', 13, "Enter Final Payment ($) ", 0, 0, "9,999"},
+  };
+  Booklet expected = test::sampleBooklet();
+  expected.customerName = "JOHN 'JACK' DOE, JR.";
+  expected.paymentCount = 14;
+  expected.account = " B-2, 7 ";
+  expected.startDate = " '02/01/92', x";  // read as a whole line here
+  expected.regularPayment = 1234.5f;
+  expected.finalPayment = "9,999";
+  t.app.booklet = test::sampleBooklet();
+  // One run through the six keys: each answer redraws the screen for the next key.
+  for (const auto& c : cases) {
+    t.terminal.press({static_cast<std::uint8_t>(c.key), 0});
+    t.terminal.type(c.typed);
+    checks.at([&] {
+      const int echo = 5 + static_cast<int>(c.prompt.size());
+      EXPECT_EQ(t.text(c.promptRow, 5, echo - 5 + static_cast<int>(c.typed.size())),
+                c.prompt + c.typed)
+          << c.key;
+      EXPECT_EQ(t.cell(c.promptRow, 5).fg, 7);
+      if (c.guideColumn > 0) {
+        EXPECT_EQ(t.text(13, c.guideColumn, c.guideInner + 2),
+                  "\xda" + std::string(static_cast<size_t>(c.guideInner), '\xc4') + "\xbf")
+            << c.key;
+        EXPECT_EQ(t.cell(13, c.guideColumn).fg, 11);
+        EXPECT_EQ(c.guideColumn, echo);  // the guide line stands over the echo
+      }
+      EXPECT_EQ(t.text(10, 2, 10), "[1-6] Edit");  // the screen as drawn stays under the prompt
+    });
+    t.terminal.pressEnter();
+  }
+  checks.at([&] {
+    EXPECT_EQ(t.text(3, 48, 20), "JOHN 'JACK' DOE, JR.");
+    EXPECT_EQ(t.text(4, 47, 4), " 14 ");
+    EXPECT_EQ(t.text(6, 48, 14), " '02/01/92', x");
+    EXPECT_EQ(t.text(7, 48, 10), "$ 1,234.50");
+    EXPECT_EQ(t.text(8, 51, 7), "  9,999");
+    EXPECT_EQ(t.row(13), std::string(80, ' '));  // the redraw clears the prompt
+  });
+  t.terminal.pressEsc();
+  EXPECT_EQ(t.run(editBooklet), -1);
+  EXPECT_EQ(t.app.booklet, expected);
+}
+
+TEST_F(EditScreenTest, EnterAloneEmptiesATextAndZeroesANumber) {
+  t.app.booklet = test::sampleBooklet();
+  for (char key : {'1', '2', '3', '4', '5', '6'}) {
+    t.terminal.press({static_cast<std::uint8_t>(key), 0});
+    t.terminal.pressEnter();
+    editBooklet(t.app);
+  }
+  EXPECT_EQ(t.app.booklet, Booklet{});
+}
+
+TEST_F(EditScreenTest, NumbersBeyondTheirFieldsAreBroughtToTheNearestEnd) {
+  const std::tuple<char, const char*, std::int16_t, float> cases[] = {{'2', "40000", 32767, 0},
+                                                                      {'2', "-1e6", -32768, 0},
+                                                                      {'5', "1e39", 0, FLT_MAX},
+                                                                      {'5', "-1e39", 0, -FLT_MAX}};
+  for (const auto& [key, typed, count, payment] : cases) {
+    TestApp t2;
+    test::Checks checks2{t2.terminal};
+    t2.useDeliveredSetup();
+    t2.terminal.press({static_cast<std::uint8_t>(key), 0});
+    answer(t2, typed);
+    editBooklet(t2.app);
+    EXPECT_EQ(t2.app.booklet.paymentCount, count) << typed;
+    EXPECT_EQ(t2.app.booklet.regularPayment, payment) << typed;
+  }
+}
+
+TEST_F(EditScreenTest, KeysLeaveOrRedrawSilently) {
+  const std::pair<Key, ScreenFn> cases[] = {
+      {{27, 1}, mainMenu},      {{'s', 0}, saveBooklet},          {{'S', 0}, saveBooklet},
+      {{'p', 0}, printBooklet}, {{'P', 0}, printBooklet},         {{'q', 0}, quitProgram},
+      {{'x', 0}, editBooklet},  {{0, scanCode::up}, editBooklet}, {{0, scanCode::f1}, editBooklet},
+      {{'7', 0}, editBooklet},  {{'E', 0}, editBooklet},          {{13, 28}, editBooklet},
+  };
+  for (const auto& [key, screen] : cases) {
+    TestApp t2;
+    test::Checks checks2{t2.terminal};
+    t2.useDeliveredSetup();
+    t2.app.booklet = test::sampleBooklet();
+    t2.terminal.press(key);
+    EXPECT_EQ(editBooklet(t2.app).screen, screen) << int(key.ch) << "/" << int(key.scan);
+    EXPECT_TRUE(t2.speaker.tones.empty());
+    EXPECT_TRUE(t2.port.paper.empty());
+    EXPECT_FALSE(t2.app.trapOn);
+    EXPECT_EQ(t2.app.booklet, test::sampleBooklet());
+  }
+}
+
+TEST_F(EditScreenTest, FormFeedAdvancesOnePageOrOneFormAndRedraws) {
+  for (int formType : {0, 1, 2}) {
+    TestApp t2;
+    test::Checks checks2{t2.terminal};
+    t2.useDeliveredSetup();
+    t2.app.formType = formType;
+    t2.terminal.type("f");
+    EXPECT_EQ(editBooklet(t2.app).screen, &editBooklet);
+    EXPECT_EQ(t2.port.paper, std::string(formType == 0 ? 65 : 20, '\n') + "\r\n") << formType;
+    EXPECT_TRUE(t2.app.trapOn);
+  }
+}
+
+TEST_F(EditScreenTest, APrinterFailureAtTheFormFeedGoesToTheErrorDisplayAndTheMenu) {
+  t.app.booklet = test::sampleBooklet();
+  t.port.failAt = 10;
+  t.port.failWith = PrinterStatus::outOfPaper;
+  t.terminal.type("e");
+  t.terminal.type("f");
+  checks.at([&] { EXPECT_EQ(t.row(25), padRow("Printer Not Ready. [ENTER] for menu? ")); });
+  t.terminal.pressEnter();
+  checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  EXPECT_EQ(t.run(mainMenu), -1);
+  EXPECT_FALSE(t.app.trapOn);
+  EXPECT_EQ(t.app.booklet, test::sampleBooklet());
+}
+
+TEST_F(EditScreenTest, SavingFromTheEditScreenAsksForTheNameAgain) {
+  t.app.booklet = test::sampleBooklet();
+  t.app.booklet.fileName = "earlier";
+  t.terminal.type("e");
+  t.terminal.type("s");
+  checks.at([&] {
+    EXPECT_EQ(t.row(12), padRow(std::string(17, ' ') + "Enter Filename: "));
+    EXPECT_EQ(t.console.column(), 34);
+  });
+  answer(t, "later");
+  t.run(mainMenu);
+  EXPECT_EQ(t.dir.read("later"), test::sampleFile);
+  EXPECT_FALSE(std::filesystem::exists(t.dir.file("earlier")));
+}
+
+}  // namespace
+}  // namespace kestrano

@@ -1,0 +1,190 @@
+#include "screens/screens.hpp"
+
+#include <gtest/gtest.h>
+
+#include "paper/coupon.hpp"
+#include "screens/print_support.hpp"
+
+namespace kestrano {
+namespace {
+
+using test::answers;
+using test::printWith;
+using test::sampleBooklet;
+using test::TestApp;
+
+struct PrintRunTest : ::testing::Test {
+  PrintRunTest() {
+    t.useDeliveredSetup();
+    // Three pairs that can be told apart.
+    SetupRecord& s = t.app.setup;
+    s.normalForeground = 7, s.normalBackground = 1;
+    s.highlightForeground = 14, s.highlightBackground = 1;
+    s.frameForeground = 11, s.frameBackground = 4;
+    setPair(t.app, Pair::normal);
+    t.app.booklet = sampleBooklet(2);
+  }
+  std::pair<int, int> colours(int r, int c) const { return {t.cell(r, c).fg, t.cell(r, c).bg}; }
+  static constexpr std::pair<int, int> normal{7, 1}, highlight{14, 1}, frame{11, 4};
+  TestApp t;
+};
+
+TEST_F(PrintRunTest, TheThreeQuestionsAndThePrintingScreen) {
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(12),
+              "   Do you want  'PLEASE RETURN THIS COPY ' printed on this batch ? (Y/N)        ");
+    EXPECT_EQ(t.row(1), std::string(80, ' '));
+    for (int c = 18; c <= 40; ++c) EXPECT_EQ(colours(12, c), highlight) << c;
+    EXPECT_EQ(colours(12, 17), normal);
+    EXPECT_EQ(colours(12, 41), normal);
+    EXPECT_EQ(colours(12, 69), highlight);
+    EXPECT_EQ(colours(12, 70), normal);
+    EXPECT_EQ(colours(12, 71), highlight);
+    EXPECT_EQ(colours(1, 1), normal);  // cleared in the normal pair
+  });
+  t.terminal.type("y");
+  t.terminal.at([&] {
+    EXPECT_EQ(t.text(9, 31, 18), "FORM TYPE AND SIZE");
+    EXPECT_EQ(t.text(10, 23, 34), "\xda" + std::string(32, '\xc4') + "\xbf");
+    for (int r = 11; r <= 13; ++r) {
+      EXPECT_EQ(t.cell(r, 23).ch, 179);
+      EXPECT_EQ(t.cell(r, 56).ch, 179);
+      EXPECT_EQ(colours(r, 23), frame);
+      EXPECT_EQ(colours(r, 56), frame);
+    }
+    EXPECT_EQ(t.text(14, 23, 34), "\xc0" + std::string(32, '\xc4') + "\xd9");
+    EXPECT_EQ(colours(10, 40), frame);
+    EXPECT_EQ(colours(14, 23), frame);
+    EXPECT_EQ(t.text(11, 24, 32), "(1) 9.5 x 11 inch standard paper");
+    EXPECT_EQ(t.text(12, 24, 32), "(2) 9.5 x 3.5 inch blank forms  ");
+    EXPECT_EQ(t.text(13, 24, 32), "(3) 9.5 x 3.5 inch printed forms");
+    for (int r = 11; r <= 13; ++r) {
+      EXPECT_EQ(t.cell(r, 25).ch, '1' + (r - 11));
+      EXPECT_EQ(colours(r, 25), highlight);
+      EXPECT_EQ(colours(r, 24), normal);
+      EXPECT_EQ(colours(r, 26), normal);
+    }
+    EXPECT_EQ(t.row(12).find("PLEASE"), std::string::npos);  // the screen was cleared
+  });
+  t.terminal.type("1");
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(12),
+              "   Set PAPER PERF just above top of print head then press any key to print      ");
+    EXPECT_EQ(t.row(9), std::string(80, ' '));
+  });
+  t.terminal.type(" ");
+  EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
+  EXPECT_EQ(t.text(12, 25, 30), "Press any key to stop printing");
+  EXPECT_EQ(t.row(11) + t.row(13), std::string(160, ' '));
+  EXPECT_EQ(t.terminal.frames.back().rowText(12), t.row(12));  // shown while printing
+  EXPECT_TRUE(t.app.trapOn);
+  EXPECT_EQ(t.app.formType, paper::standard);
+  EXPECT_NE(t.port.paper.find("PLEASE RETURN THIS COPY"), std::string::npos);
+  EXPECT_EQ(t.errorTonePairs(), 0);
+}
+
+TEST_F(PrintRunTest, EscAtAnyQuestionGoesToTheMainMenuAndPrintsNothing) {
+  struct Case {
+    std::string keys;
+    int formTypeAfter;
+  };
+  const Case cases[] = {
+      {"\x1b", 1},  // formType stays what the last run left
+      {"Y\x1b", 1},
+      {"N3\x1b", 2},  // the paper chosen at the second question is kept
+      {"N\x1b", 1},
+  };
+  for (const Case& c : cases) {
+    t.app.formType = 1;
+    t.port.paper.clear();
+    t.terminal.type(c.keys);
+    EXPECT_EQ(printBooklet(t.app).screen, &mainMenu) << c.keys;
+    EXPECT_EQ(t.app.formType, c.formTypeAfter) << c.keys;
+    EXPECT_EQ(t.port.paper, "");
+    EXPECT_FALSE(t.app.trapOn);
+    EXPECT_EQ(t.port.sends, 0);
+  }
+}
+
+TEST_F(PrintRunTest, OnlyYAsksForTheCopyLine) {
+  const std::pair<Key, bool> cases[] = {
+      {{'Y', 0}, true},  {{'y', 0}, true},  {{'N', 0}, false},          {{'n', 0}, false},
+      {{13, 28}, false}, {{'X', 0}, false}, {{0, scanCode::up}, false},
+  };
+  for (auto [key, copy] : cases) {
+    TestApp run;
+    run.useDeliveredSetup();
+    run.app.booklet = sampleBooklet(2);
+    run.terminal.press(key);
+    run.terminal.type("1 ");
+    printBooklet(run.app);
+    const size_t first = run.port.paper.find("PLEASE RETURN THIS COPY");
+    EXPECT_EQ(first != std::string::npos, copy) << int(key.ch);
+    if (copy) {  // on both coupons
+      EXPECT_NE(run.port.paper.find("PLEASE RETURN THIS COPY", first + 1), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PrintRunTest, ThePaperQuestionRefusesOtherKeysWithTheErrorTones) {
+  t.terminal.type("N");
+  t.terminal.at([] {});
+  const Key refused[] = {{'4', 0},          {'0', 0},          {'a', 0},
+                         {0, scanCode::up}, {0, scanCode::f1}, {13, 28}};
+  for (Key key : refused) t.terminal.press(key);
+  t.terminal.at([&] {
+    EXPECT_EQ(t.errorTonePairs(), 6);
+    EXPECT_EQ(t.text(9, 31, 18), "FORM TYPE AND SIZE");
+    EXPECT_EQ(t.terminal.frames.back(), t.console.screen());
+  });
+  t.terminal.type("2");
+  t.terminal.at([&] { EXPECT_EQ(t.app.formType, paper::blankForms); });
+  t.terminal.press({0, scanCode::down});  // any key but Esc starts the printing
+  EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
+  EXPECT_EQ(test::lineFeeds(t.port.paper), 2 * 21);
+}
+
+TEST_F(PrintRunTest, ABookletWithoutPaymentsIsNotPrinted) {
+  for (int count : {0, -1, -32768}) {
+    t.app.booklet.paymentCount = static_cast<std::int16_t>(count);
+    const int tonesBefore = t.errorTonePairs();
+    EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);  // no question is asked: no key is read
+    EXPECT_EQ(t.errorTonePairs(), tonesBefore + 1);
+    EXPECT_EQ(t.port.sends, 0);
+  }
+}
+
+TEST_F(PrintRunTest, TheRunLeavesTheBookletAndClosesTheJob) {
+  t.app.booklet = sampleBooklet(5);
+  const Booklet before = t.app.booklet;
+  printWith(t, false, paper::standard);
+  EXPECT_EQ(t.app.booklet, before);
+  EXPECT_NE(t.port.paper.find("05/15/91"), std::string::npos);  // the fifth coupon's date
+  EXPECT_FALSE(t.port.jobOpen);
+  EXPECT_EQ(t.port.jobsEnded, 1);
+}
+
+TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
+  t.app.booklet.customerName.clear();
+  t.terminal.type("p");
+  t.terminal.at([&] {
+    EXPECT_EQ(t.errorTonePairs(), 1);
+    EXPECT_EQ(t.text(3, 24, 20), "KESTRANO Version 1.1");
+  });
+  t.terminal.type("x");
+  t.run(mainMenu);
+  EXPECT_EQ(t.port.sends, 0);
+
+  TestApp named;
+  named.useDeliveredSetup();
+  named.app.booklet = sampleBooklet(1);
+  named.terminal.type("P");
+  named.terminal.at(
+      [&] { EXPECT_NE(named.row(12).find("PLEASE RETURN THIS COPY"), std::string::npos); });
+  named.terminal.type(answers(false, paper::standard));
+  named.run(mainMenu);
+  EXPECT_EQ(test::lineFeeds(named.port.paper), 66);
+}
+
+}  // namespace
+}  // namespace kestrano

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "screens/booklet_flow.hpp"
+#include "screens/screens.hpp"
+#include "screens/listed_disk.hpp"
+#include "console/device_error.hpp"
+#include "shell/program.hpp"
+
+namespace kestrano {
+namespace {
+
+using test::answer;
+using test::padRow;
+using test::sampleBooklet;
+using test::sampleFile;
+using test::TestApp;
+
+namespace fs = std::filesystem;
+
+struct SaveLoadTest : ::testing::Test {
+  SaveLoadTest() { t.useDeliveredSetup(); }
+
+  // Saves the booklet in memory under `name`; the run stops at the next screen.
+  void save(const std::string& name) {
+    answer(t, name);
+    t.run(saveBooklet);
+  }
+  // The error display's bottom row, looked at when it waits for Enter; `typed`
+  // is typed before the Enter and discarded.
+  void expectErrorRow(const std::string& message, const std::string& typed = "") {
+    checks.at([this, message] { EXPECT_EQ(t.row(25), padRow(message + "? ")); });
+    t.terminal.type(typed);
+    t.terminal.pressEnter();
+    checks.at([this] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  }
+  std::vector<std::string> namesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(t.dir.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TestApp t;
+
+  test::Checks checks{t.terminal};
+};
+
+TEST_F(SaveLoadTest, SavingShowsItsLineSwitchesTheTrapOnAndEndsInTheActionMenu) {
+  test::ListedDisk disk{t.realDisk, t.console};
+  App app{t.console, disk, t.printer};
+  app.setup = t.app.setup;
+  app.booklet = sampleBooklet();
+  disk.trap = &app.trapOn;
+  answer(t, "mybook");
+  checks.at([&] { EXPECT_EQ(t.text(14, 34, 13), "[Press P-E-M]"); });
+  try {
+    runProgram(app, saveBooklet);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(disk.rowAtOpen, padRow(std::string(31, ' ') + "Saving mybook..."));
+  EXPECT_TRUE(disk.trapAtOpen);
+  EXPECT_TRUE(app.trapOn);
+  EXPECT_EQ(t.dir.read("mybook"), sampleFile);
+}
+
+TEST_F(SaveLoadTest, ASavedBookletLoadsBackFromTheMainMenu) {
+  t.app.booklet = sampleBooklet();
+  answer(t, "mybook");
+  t.terminal.type("m");
+  checks.at([&] {
+    t.app.booklet = Booklet{};
+    t.app.booklet.customerName = "SOMEONE ELSE";
+  });
+  t.terminal.type("2");
+  answer(t, "mybook");
+  checks.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
+  t.run(saveBooklet);
+  Booklet expected = sampleBooklet();
+  expected.fileName = "mybook";
+  EXPECT_EQ(t.app.booklet, expected);
+  EXPECT_TRUE(t.app.trapOn);
+}
+
+TEST_F(SaveLoadTest, ReservedFieldsSurviveALoadAndTheSaveOfANewlyTypedBooklet) {
+  t.dir.write("first",
+              "\"OLD\",\"OLD\",1,1,\"OLD\"\r\n"
+              "1.5,-2,3E+20,0,.25\r\n"
+              "\"OLD\",\"R1\",\"\",\"R, 3\",\"\",\"R5\"\r\n");
+  t.terminal.type("2");
+  answer(t, "first");
+  t.terminal.type("m1");
+  test::answerEntry(t);
+  t.terminal.type("s");
+  answer(t, "second");
+  t.run(mainMenu);
+  EXPECT_EQ(t.dir.read("second"),
+            "\"SAMPLE CUSTOMER\",\"A-1001\",99.98999786376953,12,\"01/15/91\"\r\n"
+            "1.5,-2,3.000000060122632E+20,0,.25\r\n"
+            "\"130.25\",\"R1\",\"\",\"R, 3\",\"\",\"R5\"\r\n");
+}
+
+TEST_F(SaveLoadTest, SavingReplacesAnExistingFileWithoutAQuestion) {
+  t.dir.write("mybook", std::string(500, 'x'));
+  t.app.booklet = sampleBooklet();
+  save("mybook");
+  EXPECT_EQ(t.dir.read("mybook"), sampleFile);
+}
+
+TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileByteForByteAndTheNextSaveWorks) {
+  const std::string old =
+      "\"OLD\",\"A\",1,1,\"\"\r\n0,0,0,0,0\r\n\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  t.dir.write("mybook", old);
+  chmod(t.dir.file("mybook").c_str(), 0640);
+  const auto namesBefore = namesInDir();
+  t.app.booklet = sampleBooklet();
+  t.disk.failWrite = 2;  // the second line
+  t.disk.code = errorCode::diskFull;
+  answer(t, "mybook");
+  expectErrorRow("Error No. 61  has occured. [ENTER] for menu.");
+  t.run(saveBooklet);
+  EXPECT_EQ(t.dir.read("mybook"), old);
+  EXPECT_EQ(namesInDir(), namesBefore);  // no temporary file is left behind
+  EXPECT_FALSE(t.app.trapOn);
+  Booklet expected = sampleBooklet();
+  expected.fileName = "mybook";
+  EXPECT_EQ(t.app.booklet, expected);
+
+  t.disk.failWrite.reset();
+  save("mybook");
+  EXPECT_EQ(t.dir.read("mybook"), sampleFile);
+  struct stat st {};
+  stat(t.dir.file("mybook").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions are kept
+}
+
+TEST_F(SaveLoadTest, AReadOnlyFileIsRefusedWith75) {
+  t.dir.write("locked", "old");
+  chmod(t.dir.file("locked").c_str(), 0444);
+  t.app.booklet = sampleBooklet();
+  answer(t, "locked");
+  expectErrorRow("Error No. 75  has occured. [ENTER] for menu.");
+  t.run(saveBooklet);
+  EXPECT_EQ(t.dir.read("locked"), "old");
+}
+
+TEST_F(SaveLoadTest, ALinkIsWrittenThroughAndNeverReplaced) {
+  t.dir.write("target", std::string(300, 'x'));
+  fs::create_symlink("target", t.dir.file("link"));
+  t.app.booklet = sampleBooklet();
+  save("link");
+  EXPECT_TRUE(fs::is_symlink(t.dir.file("link")));
+  EXPECT_EQ(t.dir.read("target"), sampleFile);
+}
+
+TEST_F(SaveLoadTest, SavingThroughALinkToAFullDeviceFailsWith61) {
+  t.app.booklet = sampleBooklet();
+  fs::create_symlink("/dev/full", t.dir.file("full"));
+  answer(t, "full");
+  expectErrorRow("Error No. 61  has occured. [ENTER] for menu.");
+  t.run(saveBooklet);
+  EXPECT_TRUE(fs::is_symlink(t.dir.file("full")));
+}
+
+TEST_F(SaveLoadTest, LoadingAMissingFileShowsDiskFileNotFoundAndLeavesEmptyFields) {
+  t.app.booklet = sampleBooklet();
+  t.app.booklet.reservedTexts[0] = "R1";
+  t.terminal.type("2");
+  answer(t, "nosuchbook");
+  checks.at([&] {
+    EXPECT_EQ(t.row(1), std::string(80, ' '));
+    EXPECT_EQ(t.errorTonePairs(), 1);
+  });
+  expectErrorRow("Disk File Not Found. [ENTER] for menu", "abc");
+  t.run(mainMenu);
+  Booklet expected;
+  expected.reservedTexts[0] = "R1";
+  expected.fileName = "nosuchbook";
+  EXPECT_EQ(t.app.booklet, expected);
+  EXPECT_FALSE(t.app.trapOn);
+}
+
+TEST_F(SaveLoadTest, AFailedLoadKeepsTheFieldsReadAndTheNextLoadWorks) {
+  t.dir.write("short", "\"NEW\",\"ACC\",5,3,\"D\"\r\n0,0,0,0,0\r\n");
+  t.dir.write("good", sampleFile);
+  answer(t, "short");
+  expectErrorRow("Error No. 62  has occured. [ENTER] for menu.");
+  t.run(loadBooklet);
+  EXPECT_EQ(t.app.booklet.customerName, "NEW");
+  EXPECT_EQ(t.app.booklet.paymentCount, 3);
+  answer(t, "good");
+  t.run(loadBooklet);
+  Booklet expected = sampleBooklet();
+  expected.fileName = "good";
+  EXPECT_EQ(t.app.booklet, expected);
+}
+
+TEST_F(SaveLoadTest, TheRealDiskGivesItsErrorCodes) {
+  fs::create_directory(t.dir.file("folder"));
+  const std::string nul(1, '\0');
+  struct Case {
+    ScreenFn screen;
+    std::string name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {loadBooklet, "missing", "Disk File Not Found. [ENTER] for menu"},
+      {loadBooklet, "nodir/book", "Error No. 76  has occured. [ENTER] for menu."},
+      {saveBooklet, "nodir/book", "Error No. 76  has occured. [ENTER] for menu."},
+      {loadBooklet, "folder", "Error No. 75  has occured. [ENTER] for menu."},
+      {saveBooklet, "folder", "Error No. 75  has occured. [ENTER] for menu."},
+      {saveBooklet, "bad" + nul + "name",
+       "Error No. 64  has occured. [ENTER] for menu."},  // F1 types a 0
+  };
+  for (const auto& c : cases) {
+    TestApp t2;
+    test::Checks checks2{t2.terminal};
+    t2.useDeliveredSetup();
+    t2.app.booklet = sampleBooklet();
+    fs::create_directory(t2.dir.file("folder"));
+    answer(t2, c.name);
+    checks2.at([&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.name; });
+    t2.terminal.pressEnter();
+    checks2.at([&] { EXPECT_EQ(t2.text(5, 21, 21), "1) Create New Booklet") << c.name; });
+    EXPECT_EQ(t2.run(c.screen), -1);
+    EXPECT_FALSE(fs::exists(t2.dir.file("bad")));
+  }
+}
+
+TEST_F(SaveLoadTest, InjectedDiskFaultsAreShownAndTheFileIsClosed) {
+  const ScreenFn save = saveBooklet, load = loadBooklet;
+  struct Case {
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {errorCode::writeProtected, "Disk Write Protected. [ENTER] for menu"},
+      {errorCode::diskNotReady, "Drive Door Open/Disk Missing. [ENTER] for menu"},
+      {errorCode::diskMediaError, "Error No. 72  has occured. [ENTER] for menu."},
+      {errorCode::deviceIoError, "Error No. 57  has occured. [ENTER] for menu."},
+      {errorCode::badFileName, "Error No. 64  has occured. [ENTER] for menu."},
+  };
+  for (const auto& c : cases) {
+    for (bool atOpen : {true, false}) {
+      for (ScreenFn screen : {save, load}) {
+        if (!atOpen && screen == load) continue;  // reads are not injected
+        TestApp t2;
+        test::Checks checks2{t2.terminal};
+        t2.useDeliveredSetup();
+        t2.dir.write("book", "old");
+        t2.app.booklet = sampleBooklet();
+        t2.disk.code = c.code;
+        (atOpen ? t2.disk.failOpen : t2.disk.failWrite) = 1;
+        answer(t2, "book");
+        checks2.at([&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.code; });
+        t2.terminal.pressEnter();
+        EXPECT_EQ(t2.run(screen), -1);
+        EXPECT_EQ(t2.dir.read("book"), "old") << c.code;
+        // The file was closed: saving and loading work again at once.
+        t2.disk.failOpen.reset();
+        t2.disk.failWrite.reset();
+        answer(t2, "book");
+        t2.run(saveBooklet);
+        answer(t2, "book");
+        t2.run(loadBooklet);
+        EXPECT_EQ(t2.dir.read("book"), sampleFile) << c.code;
+        EXPECT_EQ(t2.app.booklet.customerName, "SAMPLE CUSTOMER");
+      }
+    }
+  }
+}
+
+TEST_F(SaveLoadTest, StartUpLoadsTheNamedBookletInTheStartingColours) {
+  t.dir.write("mybook", sampleFile);
+  // A normal pair of yellow on blue, which the loading line does not use.
+  std::string setup = test::deliveredSetup();
+  setup.replace(0, 3, "14,1");
+  t.dir.write("KQSETUP", setup);
+  test::ListedDisk disk{t.realDisk, t.console};
+  App app{t.console, disk, t.printer};
+  disk.trap = &app.trapOn;
+  app.booklet.fileName = "mybook";
+  checks.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
+  try {
+    runProgram(app, startUp);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(disk.rowAtOpen, padRow(std::string(31, ' ') + "Loading mybook..."));
+  EXPECT_EQ(disk.cellAtOpen, (Cell{'L', 7, 0}));
+  EXPECT_TRUE(disk.trapAtOpen);
+  EXPECT_EQ(app.setup.normalForeground, 14);
+  Booklet expected = sampleBooklet();
+  expected.fileName = "mybook";
+  EXPECT_EQ(app.booklet, expected);
+}
+
+TEST_F(SaveLoadTest, StartUpWithAMissingBookletShowsTheErrorAndThenTheMenu) {
+  t.app.booklet.fileName = "mybook";
+  checks.at([&] { EXPECT_EQ(t.row(25), padRow("Disk File Not Found. [ENTER] for menu? ")); });
+  t.terminal.pressEnter();
+  checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  EXPECT_EQ(t.run(startUp), -1);
+  EXPECT_FALSE(t.app.trapOn);
+}
+
+}  // namespace
+}  // namespace kestrano
