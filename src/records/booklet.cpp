@@ -1,4 +1,4 @@
-#include "booklet/booklet.hpp"
+#include "records/booklet.hpp"
 
 namespace kestrano {
 
