@@ -30,8 +30,8 @@ std::string ruleOf(const SetupRecord& setup, int length) {
   return std::string(static_cast<size_t>(length), static_cast<char>(setup.lineStyleChar));
 }
 
-void printLetterhead(PrinterStream& printer, const SetupRecord& setup, int formType) {
-  if (formType == paper::printedForms) {
+void printLetterhead(PrinterStream& printer, const SetupRecord& setup, PaperKind paperKind) {
+  if (paperKind == PaperKind::printedForms) {
     for (int i = 0; i < 4; ++i) blankLine(printer);
     return;
   }
@@ -114,7 +114,7 @@ void printMailBlock(PrinterStream& printer, const SetupRecord& setup) {
 
 void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastCoupon,
                     const CouponPlace& place) {
-  if (place.formType != paper::standard) {
+  if (place.paperKind != PaperKind::standard) {
     if (!lastCoupon) {
       blankLine(printer);
       blankLine(printer);
@@ -136,10 +136,10 @@ void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastC
 
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                  const CouponPlace& place) {
-  const bool standard = place.formType == paper::standard;
+  const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
   if (lead) blankLine(printer);
-  printLetterhead(printer, setup, place.formType);
+  printLetterhead(printer, setup, place.paperKind);
   if (standard) blankLine(printer);
   printHeadings(printer, setup);
   printPaymentLine(printer, setup, booklet, place);
@@ -160,8 +160,8 @@ void printPageBreak(PrinterStream& printer) {
   blankLine(printer);
 }
 
-void printRunEnd(PrinterStream& printer, int formType, int pagePosition) {
-  if (formType != paper::standard || pagePosition == 3) {
+void printRunEnd(PrinterStream& printer, PaperKind paperKind, int pagePosition) {
+  if (paperKind != PaperKind::standard || pagePosition == 3) {
     blankLine(printer);
     return;
   }

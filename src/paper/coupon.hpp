@@ -6,23 +6,18 @@
 #include <string>
 
 #include "records/booklet.hpp"
+#include "paper/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 
 namespace kestrano {
-
-namespace paper {
-constexpr int standard = 0;      // 9.5 x 11 inch continuous paper, three coupons a page
-constexpr int blankForms = 1;    // 9.5 x 3.5 inch forms, one coupon a form
-constexpr int printedForms = 2;  // the same forms with the letterhead already printed
-}  // namespace paper
 
 // Where a coupon stands in its run.
 struct CouponPlace {
   int paymentNumber = 1;
   int pagePosition = 1;  // 1 to 3 on standard paper; always 1 on forms
   std::string dueDate;
-  int formType = paper::standard;
+  PaperKind paperKind = PaperKind::standard;
   bool returnCopy = false;
 };
 
@@ -37,6 +32,6 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
 void printPageBreak(PrinterStream& printer);
 
 // The feed after the last coupon, to the top of the next page or form.
-void printRunEnd(PrinterStream& printer, int formType, int pagePosition);
+void printRunEnd(PrinterStream& printer, PaperKind paperKind, int pagePosition);
 
 }  // namespace kestrano

@@ -10,7 +10,7 @@ namespace kestrano {
 
 void formFeed(App& app) {
   trapErrors(app);
-  const int lineFeeds = app.formType == 0 ? 65 : 20;
+  const int lineFeeds = linesPerPage(app.paperKind) - 1;
   app.printer.printText(std::string(static_cast<size_t>(lineFeeds), '\n'));
   app.printer.endLine();
   app.printer.endJob();

@@ -25,7 +25,7 @@ std::optional<bool> askReturnCopy(App& app) {
   return key == 'Y';
 }
 
-// The paper now loaded, kept in formType; false after Esc.
+// The paper now loaded, kept in paperKind; false after Esc.
 bool askPaper(App& app) {
   Console& console = app.console;
   console.clearScreen();
@@ -41,7 +41,7 @@ bool askPaper(App& app) {
     const std::uint8_t key = console.readKey();
     if (key == keyCode::esc) return false;
     if (key >= '1' && key <= '3') {
-      app.formType = key - '1';
+      app.paperKind = static_cast<PaperKind>(key - '1');
       return true;
     }
     console.errorTones();
@@ -62,7 +62,7 @@ void printCoupons(App& app, bool returnCopy) {
   PrinterStream& printer = app.printer;
   const Booklet& booklet = app.booklet;
   CouponPlace place;
-  place.formType = app.formType;
+  place.paperKind = app.paperKind;
   place.returnCopy = returnCopy;
   place.dueDate = booklet.startDate;
   for (;;) {
@@ -70,12 +70,12 @@ void printCoupons(App& app, bool returnCopy) {
     if (!app.console.pollKey().empty()) break;
     printCoupon(printer, app.setup, booklet, place);
     if (place.paymentNumber == booklet.paymentCount) {
-      printRunEnd(printer, place.formType, place.pagePosition);
+      printRunEnd(printer, place.paperKind, place.pagePosition);
       break;
     }
     ++place.paymentNumber;
     place.dueDate = nextDueDate(place.dueDate);
-    if (place.formType != paper::standard) continue;
+    if (place.paperKind != PaperKind::standard) continue;
     if (place.pagePosition == 3) {
       printPageBreak(printer);
       place.pagePosition = 1;

@@ -3,6 +3,7 @@
 #include "records/booklet.hpp"
 #include "console/console.hpp"
 #include "console/disk.hpp"
+#include "paper/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 
@@ -17,7 +18,7 @@ struct App {
   PrinterStream& printer;
   SetupRecord setup;
   Booklet booklet;
-  int formType = 0;  // the paper of the last print run: 0 standard, 1 blank forms, 2 printed forms
+  PaperKind paperKind = PaperKind::standard;  // the paper of the last print run
   bool trapOn = false;
 };
 

@@ -27,22 +27,22 @@ TEST_F(CouponTest, WholeRunsMatchTheirFixtures) {
     const char* fixture;
     int payments;
     bool returnCopy;
-    int formType;
+    PaperKind paperKind;
     const char* cutLine;
     int lines;
   };
   const Case cases[] = {
-      {"print_standard_cut_2.prn", 2, true, paper::standard, "Y", 66},
-      {"print_standard_nocut_7.prn", 7, false, paper::standard, "N", 3 * 66},
-      {"print_blank_forms_3.prn", 3, true, paper::blankForms, "Y", 3 * 21},
-      {"print_printed_forms_3.prn", 3, false, paper::printedForms, "Y", 3 * 21},
+      {"print_standard_cut_2.prn", 2, true, PaperKind::standard, "Y", 66},
+      {"print_standard_nocut_7.prn", 7, false, PaperKind::standard, "N", 3 * 66},
+      {"print_blank_forms_3.prn", 3, true, PaperKind::blankForms, "Y", 3 * 21},
+      {"print_printed_forms_3.prn", 3, false, PaperKind::printedForms, "Y", 3 * 21},
   };
   for (const Case& c : cases) {
     TestApp run;
     run.useDeliveredSetup();
     run.app.setup.printCutLine = c.cutLine;
     run.app.booklet = sampleBooklet(c.payments);
-    const std::string paper = printWith(run, c.returnCopy, c.formType);
+    const std::string paper = printWith(run, c.returnCopy, c.paperKind);
     EXPECT_TRUE(matchesFixture(c.fixture, paper));
     EXPECT_EQ(lineFeeds(paper), c.lines) << c.fixture;
   }
@@ -54,7 +54,7 @@ TEST_F(CouponTest, EmptyLateChargeAndDisclosureLines) {
   t.app.setup.lateChargeDisclosure.clear();
   for (auto& line : t.app.setup.disclosureLines) line.clear();
   t.app.booklet = sampleBooklet(1);
-  const std::string paper = printWith(t, false, paper::standard);
+  const std::string paper = printWith(t, false, PaperKind::standard);
   EXPECT_TRUE(matchesFixture("print_empty_disclosure_1.prn", paper));
   EXPECT_EQ(lineFeeds(paper), 66);
   EXPECT_EQ(paper.find("LATE CHG"), std::string::npos);
@@ -64,17 +64,17 @@ TEST_F(CouponTest, EmptyLateChargeAndDisclosureLines) {
 // moves the paper by whole pages or whole forms and leaves the head at column 1.
 TEST_F(CouponTest, ARunMovesThePaperByWholePagesOrForms) {
   for (int count = 1; count <= 10; ++count) {
-    for (int formType : {paper::standard, paper::blankForms, paper::printedForms}) {
+    for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
       for (const char* cutLine : {"Y", "N"}) {
         for (bool returnCopy : {false, true}) {
           TestApp run;
           run.useDeliveredSetup();
           run.app.setup.printCutLine = cutLine;
           run.app.booklet = sampleBooklet(count);
-          const std::string paper = printWith(run, returnCopy, formType);
-          const int expected = formType == paper::standard ? 66 * ((count + 2) / 3) : 21 * count;
+          const std::string paper = printWith(run, returnCopy, paperKind);
+          const int expected = paperKind == PaperKind::standard ? 66 * ((count + 2) / 3) : 21 * count;
           EXPECT_EQ(lineFeeds(paper), expected)
-              << count << " coupons, paper " << formType << ", cut " << cutLine;
+              << count << " coupons, paper " << static_cast<int>(paperKind) << ", cut " << cutLine;
           EXPECT_EQ(paper.substr(paper.size() - 2), "\r\n");
           EXPECT_EQ(run.printer.column(), 0);
         }
@@ -101,7 +101,7 @@ std::string paymentLine(const SetupRecord& setup, const Booklet& booklet, int nu
   CouponPlace place;
   place.paymentNumber = number;
   place.dueDate = booklet.startDate;
-  place.formType = paper::blankForms;
+  place.paperKind = PaperKind::blankForms;
   printCoupon(printer, setup, booklet, place);
   printer.flush();
   return linesOf(port.paper).at(number == 1 ? 9 : 8);
@@ -167,13 +167,13 @@ TEST_F(CouponTest, ATextThatDoesNotFitAddsALine) {
     run.useDeliveredSetup();
     run.app.booklet = sampleBooklet(2);
     c.change(run.app.setup, run.app.booklet);
-    EXPECT_EQ(lineFeeds(printWith(run, true, paper::blankForms)), 2 * 21 + c.extraLines) << c.what;
+    EXPECT_EQ(lineFeeds(printWith(run, true, PaperKind::blankForms)), 2 * 21 + c.extraLines) << c.what;
   }
 }
 
 TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
   t.app.booklet = sampleBooklet(1);
-  const std::vector<std::string> lines = linesOf(printWith(t, false, paper::printedForms));
+  const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::printedForms));
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(lines.at(i), " ") << "letterhead line " << i;
   EXPECT_EQ(lines.at(14).substr(0, 32), "         KESTRANO SAMPLE LENDING");
   EXPECT_EQ(lines.at(15).substr(0, 24), "         100 MAIN STREET");
@@ -183,13 +183,13 @@ TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
 TEST_F(CouponTest, ACutLineSettingOtherThanYOrNLeavesNoSeparatorLines) {
   t.app.setup.printCutLine = "X";
   t.app.booklet = sampleBooklet(3);
-  EXPECT_EQ(lineFeeds(printWith(t, false, paper::standard)), 66 - 4);
+  EXPECT_EQ(lineFeeds(printWith(t, false, PaperKind::standard)), 66 - 4);
 }
 
 TEST_F(CouponTest, TheRulesUseTheLineStyle) {
   t.app.setup.lineStyleChar = '-';
   t.app.booklet = sampleBooklet(1);
-  const std::vector<std::string> lines = linesOf(printWith(t, false, paper::blankForms));
+  const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::blankForms));
   EXPECT_EQ(lines.at(5), "    " + std::string(75, '-'));
   EXPECT_EQ(lines.at(8), "    " + std::string(75, '-'));
   EXPECT_EQ(lines.at(15).substr(71), "--------");
@@ -198,23 +198,23 @@ TEST_F(CouponTest, TheRulesUseTheLineStyle) {
 
 TEST(RunEnd, FeedsToTheTopOfTheNextPageOrForm) {
   struct Case {
-    int formType;
+    PaperKind paperKind;
     int pagePosition;
     std::string sent;
   };
   const Case cases[] = {
-      {paper::standard, 1, std::string(42, '\n') + "\r\n"},
-      {paper::standard, 2, std::string(20, '\n') + "\r\n"},
-      {paper::standard, 3, " \r\n"},
-      {paper::blankForms, 1, " \r\n"},
-      {paper::printedForms, 1, " \r\n"},
+      {PaperKind::standard, 1, std::string(42, '\n') + "\r\n"},
+      {PaperKind::standard, 2, std::string(20, '\n') + "\r\n"},
+      {PaperKind::standard, 3, " \r\n"},
+      {PaperKind::blankForms, 1, " \r\n"},
+      {PaperKind::printedForms, 1, " \r\n"},
   };
   for (const Case& c : cases) {
     test::CapturePort port;
     PrinterStream printer(port);
-    printRunEnd(printer, c.formType, c.pagePosition);
+    printRunEnd(printer, c.paperKind, c.pagePosition);
     printer.flush();
-    EXPECT_EQ(port.paper, c.sent) << c.formType << "/" << c.pagePosition;
+    EXPECT_EQ(port.paper, c.sent) << static_cast<int>(c.paperKind) << "/" << c.pagePosition;
   }
   test::CapturePort port;
   PrinterStream printer(port);

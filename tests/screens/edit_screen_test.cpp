@@ -271,14 +271,14 @@ TEST_F(EditScreenTest, KeysLeaveOrRedrawSilently) {
 }
 
 TEST_F(EditScreenTest, FormFeedAdvancesOnePageOrOneFormAndRedraws) {
-  for (int formType : {0, 1, 2}) {
+  for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
     TestApp t2;
     test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
-    t2.app.formType = formType;
+    t2.app.paperKind = paperKind;
     t2.terminal.type("f");
     EXPECT_EQ(editBooklet(t2.app).screen, &editBooklet);
-    EXPECT_EQ(t2.port.paper, std::string(formType == 0 ? 65 : 20, '\n') + "\r\n") << formType;
+    EXPECT_EQ(t2.port.paper, std::string(paperKind == PaperKind::standard ? 65 : 20, '\n') + "\r\n") << static_cast<int>(paperKind);
     EXPECT_TRUE(t2.app.trapOn);
   }
 }

@@ -136,7 +136,7 @@ TEST_F(MainMenuTest, FAdvancesThePaperByThePaperOfTheLastRun) {
     EXPECT_EQ(t.port.paper, std::string(65, '\n') + "\r\n");
     EXPECT_EQ(t.port.jobsEnded, 1);  // the job is closed at once
     t.port.paper.clear();
-    t.app.formType = 1;
+    t.app.paperKind = PaperKind::blankForms;
   });
   t.terminal.type("F");
   EXPECT_EQ(t.run(mainMenu), -1);

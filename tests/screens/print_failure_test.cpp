@@ -26,7 +26,7 @@ std::string wholeRun() {
   test::TestApp t;
   t.useDeliveredSetup();
   t.app.booklet = sampleBooklet(3);
-  return test::printWith(t, true, paper::standard);
+  return test::printWith(t, true, PaperKind::standard);
 }
 
 // Queues a run that fails, the checks of the error display and of the main
@@ -36,7 +36,7 @@ void scriptFailureAndRetry(Rig& rig, const std::string& message,
                            std::function<void()> atMenu = {}) {
   auto& terminal = rig.terminal;
   terminal.pollsBeforeKey = 1000;  // the keys typed ahead here are not stop keys
-  terminal.type(answers(true, paper::standard));
+  terminal.type(answers(true, PaperKind::standard));
   terminal.at([&rig, message] {
     EXPECT_EQ(rig.row(25).substr(0, message.size() + 2), message + "? ");
     EXPECT_EQ(rig.app.booklet, sampleBooklet(3));  // the start date as before the run
@@ -47,7 +47,7 @@ void scriptFailureAndRetry(Rig& rig, const std::string& message,
     EXPECT_FALSE(rig.app.trapOn);
     if (atMenu) atMenu();
   });
-  terminal.type("P" + answers(true, paper::standard));
+  terminal.type("P" + answers(true, PaperKind::standard));
 }
 
 TEST(PrinterFailure, DuringCouponTwoTheErrorDisplayThenANewRunFromCouponOne) {

@@ -78,7 +78,7 @@ TEST_F(PrintRunTest, TheThreeQuestionsAndThePrintingScreen) {
   EXPECT_EQ(t.row(11) + t.row(13), std::string(160, ' '));
   EXPECT_EQ(t.terminal.frames.back().rowText(12), t.row(12));  // shown while printing
   EXPECT_TRUE(t.app.trapOn);
-  EXPECT_EQ(t.app.formType, paper::standard);
+  EXPECT_EQ(t.app.paperKind, PaperKind::standard);
   EXPECT_NE(t.port.paper.find("PLEASE RETURN THIS COPY"), std::string::npos);
   EXPECT_EQ(t.errorTonePairs(), 0);
 }
@@ -86,20 +86,20 @@ TEST_F(PrintRunTest, TheThreeQuestionsAndThePrintingScreen) {
 TEST_F(PrintRunTest, EscAtAnyQuestionGoesToTheMainMenuAndPrintsNothing) {
   struct Case {
     std::string keys;
-    int formTypeAfter;
+    PaperKind paperAfter;
   };
   const Case cases[] = {
-      {"\x1b", 1},  // formType stays what the last run left
-      {"Y\x1b", 1},
-      {"N3\x1b", 2},  // the paper chosen at the second question is kept
-      {"N\x1b", 1},
+      {"\x1b", PaperKind::blankForms},  // paperKind stays what the last run left
+      {"Y\x1b", PaperKind::blankForms},
+      {"N3\x1b", PaperKind::printedForms},  // the paper chosen at the second question is kept
+      {"N\x1b", PaperKind::blankForms},
   };
   for (const Case& c : cases) {
-    t.app.formType = 1;
+    t.app.paperKind = PaperKind::blankForms;
     t.port.paper.clear();
     t.terminal.type(c.keys);
     EXPECT_EQ(printBooklet(t.app).screen, &mainMenu) << c.keys;
-    EXPECT_EQ(t.app.formType, c.formTypeAfter) << c.keys;
+    EXPECT_EQ(t.app.paperKind, c.paperAfter) << c.keys;
     EXPECT_EQ(t.port.paper, "");
     EXPECT_FALSE(t.app.trapOn);
     EXPECT_EQ(t.port.sends, 0);
@@ -138,7 +138,7 @@ TEST_F(PrintRunTest, ThePaperQuestionRefusesOtherKeysWithTheErrorTones) {
     EXPECT_EQ(t.terminal.frames.back(), t.console.screen());
   });
   t.terminal.type("2");
-  t.terminal.at([&] { EXPECT_EQ(t.app.formType, paper::blankForms); });
+  t.terminal.at([&] { EXPECT_EQ(t.app.paperKind, PaperKind::blankForms); });
   t.terminal.press({0, scanCode::down});  // any key but Esc starts the printing
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
   EXPECT_EQ(test::lineFeeds(t.port.paper), 2 * 21);
@@ -157,7 +157,7 @@ TEST_F(PrintRunTest, ABookletWithoutPaymentsIsNotPrinted) {
 TEST_F(PrintRunTest, TheRunLeavesTheBookletAndClosesTheJob) {
   t.app.booklet = sampleBooklet(5);
   const Booklet before = t.app.booklet;
-  printWith(t, false, paper::standard);
+  printWith(t, false, PaperKind::standard);
   EXPECT_EQ(t.app.booklet, before);
   EXPECT_NE(t.port.paper.find("05/15/91"), std::string::npos);  // the fifth coupon's date
   EXPECT_FALSE(t.port.jobOpen);
@@ -181,7 +181,7 @@ TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
   named.terminal.type("P");
   named.terminal.at(
       [&] { EXPECT_NE(named.row(12).find("PLEASE RETURN THIS COPY"), std::string::npos); });
-  named.terminal.type(answers(false, paper::standard));
+  named.terminal.type(answers(false, PaperKind::standard));
   named.run(mainMenu);
   EXPECT_EQ(test::lineFeeds(named.port.paper), 66);
 }

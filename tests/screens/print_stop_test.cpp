@@ -16,7 +16,7 @@ TEST(StopKey, AKeyAlreadyWaitingPrintsNothing) {
   test::TestApp t;
   t.useDeliveredSetup();
   t.app.booklet = sampleBooklet(10);
-  t.terminal.type(answers(true, paper::standard));
+  t.terminal.type(answers(true, PaperKind::standard));
   t.terminal.press({0, scanCode::f1});  // typed after the alignment key; extended keys count too
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
   EXPECT_EQ(t.port.paper, "");
@@ -38,14 +38,14 @@ TEST(StopKey, AKeyDuringCouponFourOfTenStopsAfterIt) {
     }
   };
   rig.app.booklet = sampleBooklet(10);
-  rig.terminal.type(answers(false, paper::standard));
+  rig.terminal.type(answers(false, PaperKind::standard));
   EXPECT_EQ(printBooklet(rig.app).screen, &editBooklet);
   EXPECT_TRUE(rig.terminal.keys.empty());
 
   test::TestApp whole;  // the same booklet printed to the end
   whole.useDeliveredSetup();
   whole.app.booklet = sampleBooklet(10);
-  const std::string full = test::printWith(whole, false, paper::standard);
+  const std::string full = test::printWith(whole, false, PaperKind::standard);
 
   const std::string& paper = port.paper;
   EXPECT_EQ(full.substr(0, paper.size()), paper);

@@ -38,12 +38,12 @@ std::string fixture(const std::string& name) {
          << " (the paper is in " << actual << ")";
 }
 
-std::string answers(bool returnCopy, int formType) {
-  return std::string{returnCopy ? 'Y' : 'N', static_cast<char>('1' + formType), ' '};
+std::string answers(bool returnCopy, PaperKind paperKind) {
+  return std::string{returnCopy ? 'Y' : 'N', static_cast<char>('1' + static_cast<int>(paperKind)), ' '};
 }
 
-std::string printWith(TestApp& t, bool returnCopy, int formType) {
-  t.terminal.type(answers(returnCopy, formType));
+std::string printWith(TestApp& t, bool returnCopy, PaperKind paperKind) {
+  t.terminal.type(answers(returnCopy, paperKind));
   const Next next = printBooklet(t.app);
   EXPECT_EQ(next.screen, &editBooklet);
   EXPECT_TRUE(t.terminal.keys.empty());

@@ -24,11 +24,11 @@ std::string fixture(const std::string& name);
 
 // The answers to the three questions: the customer copy ('Y' or another
 // key), the paper ('1' to '3'), and the key that starts the printing.
-std::string answers(bool returnCopy, int formType);
+std::string answers(bool returnCopy, PaperKind paperKind);
 
 // printBooklet entered directly with those answers; the paper it printed.
 // The run must end in the edit screen.
-std::string printWith(TestApp& t, bool returnCopy, int formType);
+std::string printWith(TestApp& t, bool returnCopy, PaperKind paperKind);
 
 // Lines the paper moved: every line feed byte.
 int lineFeeds(const std::string& paper);
