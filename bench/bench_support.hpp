@@ -32,7 +32,7 @@ class MemoryPort : public PrinterPort {
     paper.append(reinterpret_cast<const char*>(bytes), count);
     return {count, PrinterStatus::taken};
   }
-  void endJob() override {}
+  PortResult endJob() override { return {}; }
   std::string paper;
 };
 

@@ -120,7 +120,7 @@ class NullPort : public PrinterPort {
     taken += count;
     return {count, PrinterStatus::taken};
   }
-  void endJob() override {}
+  PortResult endJob() override { return {}; }
   size_t taken = 0;
 };
 

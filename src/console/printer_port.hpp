@@ -1,27 +1,47 @@
 #pragma once
 
-// The seam to the first parallel printer: bytes handed over, and how many
-// were taken before the printer refused one.
+// The seam to the printer: a job started on a known paper, bytes handed
+// over, how many were taken before the printer refused one, and the job's end.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "console/paper_kind.hpp"
 
 namespace kestrano {
 
-enum class PrinterStatus { taken, outOfPaper, ioError, timeOut };
+enum class PrinterStatus { taken, outOfPaper, ioError, timeOut, diskError };
 
 struct PortResult {
   size_t taken = 0;
   PrinterStatus status = PrinterStatus::taken;  // why the byte after the taken ones was refused
+  int diskCode = 0;  // the disk's error code, for a destination that writes files (diskError)
+};
+
+// What a destination may want to know of a job before its first byte.
+struct JobTicket {
+  PaperKind paper = PaperKind::standard;
+  std::string customerName;  // empty for a paper advance
+  std::string account;
+  bool paperAdvance = false;  // the job only moves the paper
 };
 
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
+  // A job begins; the bytes that follow belong to it until endJob or abandonJob.
+  virtual void startJob(const JobTicket&) {}
   // Hands the bytes over; the first bytes of a job open the printer.
   virtual PortResult send(const std::uint8_t* bytes, size_t count) = 0;
-  // The job is over: the printer is closed until the next byte.
-  virtual void endJob() = 0;
+  // The job is over: the printer is closed until the next byte. A spooled job
+  // is submitted here; a refusal comes back in the result (nothing is taken).
+  virtual PortResult endJob() = 0;
+  // The job failed part-way: a spooled job is dropped, nothing is submitted.
+  virtual void abandonJob() { endJob(); }
+  // True when the bytes handed over reach paper at once (a device, a FIFO), so
+  // that each coupon is worth handing over before the stop key is looked for.
+  virtual bool printsAsItGoes() const { return true; }
 };
 
 }  // namespace kestrano

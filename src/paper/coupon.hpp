@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/booklet.hpp"
-#include "paper/paper_kind.hpp"
+#include "console/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 

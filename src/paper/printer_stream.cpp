@@ -14,10 +14,11 @@ namespace {
 constexpr int lineWidth = 80;
 constexpr size_t blockSize = 32768;  // a block is handed to the port once it holds this much
 
-int statusCode(PrinterStatus status) {
-  switch (status) {
+int errorCodeOf(const PortResult& result) {
+  switch (result.status) {
     case PrinterStatus::outOfPaper: return errorCode::outOfPaper;
     case PrinterStatus::timeOut: return errorCode::deviceTimeout;
+    case PrinterStatus::diskError: return result.diskCode;
     default: return errorCode::deviceIoError;
   }
 }
@@ -107,8 +108,8 @@ void PrinterStream::flush() {
   while (done < used_) {
     const PortResult result = port_.send(pending_.data() + done, used_ - done);
     done += result.taken;
-    if (result.status != PrinterStatus::taken) fail(done, result.status);
-    if (result.taken == 0) fail(done, PrinterStatus::ioError);  // a port that takes nothing
+    if (result.status != PrinterStatus::taken) fail(done, result);
+    if (result.taken == 0) fail(done, {done, PrinterStatus::ioError});  // a port that takes nothing
   }
   handedColumn_ = column_;
   used_ = 0;
@@ -117,25 +118,28 @@ void PrinterStream::flush() {
 
 // The byte after the `taken` ones was refused: the column is the one after
 // the last byte taken, the rest is dropped and the job is over.
-void PrinterStream::fail(size_t taken, PrinterStatus status) {
+void PrinterStream::fail(size_t taken, const PortResult& result) {
   column_ = columnAfter(taken);
   handedColumn_ = column_;
   used_ = 0;
   lineEnds_.clear();
-  port_.endJob();
-  throw DeviceError{statusCode(status)};
+  port_.abandonJob();
+  throw DeviceError{errorCodeOf(result)};
 }
+
+void PrinterStream::startJob(const JobTicket& ticket) { port_.startJob(ticket); }
 
 void PrinterStream::endJob() {
   flush();
-  port_.endJob();
+  const PortResult result = port_.endJob();
+  if (result.status != PrinterStatus::taken) throw DeviceError{errorCodeOf(result)};
 }
 
 void PrinterStream::abandonJob() {
   used_ = 0;
   lineEnds_.clear();
   column_ = handedColumn_;
-  port_.endJob();
+  port_.abandonJob();
 }
 
 namespace {

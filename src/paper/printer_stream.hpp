@@ -25,12 +25,15 @@ class PrinterStream {
 
   // Hands every waiting byte to the port; a refusal throws its DeviceError.
   void flush();
-  // Flushes and closes the printer job.
+  // Tells the port of the job that the next bytes begin.
+  void startJob(const JobTicket& ticket);
+  // Flushes and closes the printer job; a refusal throws its DeviceError.
   void endJob();
   // Drops what was not yet handed over and closes the job (after a failure).
   void abandonJob();
 
   int column() const { return column_; }
+  bool printsAsItGoes() const { return port_.printsAsItGoes(); }
 
   // The most bytes held before they are handed over.
   static constexpr size_t capacity = 65536;
@@ -39,7 +42,7 @@ class PrinterStream {
   void append(const std::uint8_t* bytes, size_t count);
   void send(std::uint8_t ch);
   void sendLineEnd();
-  [[noreturn]] void fail(size_t taken, PrinterStatus status);
+  [[noreturn]] void fail(size_t taken, const PortResult& result);
   int columnAfter(size_t taken) const;
 
   PrinterPort& port_;

@@ -63,11 +63,12 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
   return {taken, PrinterStatus::taken};
 }
 
-void LptPort::endJob() {
-  if (fd_ < 0) return;
+PortResult LptPort::endJob() {
+  if (fd_ < 0) return {};
   // A device or FIFO may still be taking what it was given; close waits for nothing.
   ::close(fd_);
   fd_ = -1;
+  return {};
 }
 
 }  // namespace kestrano

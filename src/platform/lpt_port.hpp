@@ -17,7 +17,7 @@ class LptPort : public PrinterPort {
   ~LptPort() override { endJob(); }
 
   PortResult send(const std::uint8_t* bytes, size_t count) override;
-  void endJob() override;
+  PortResult endJob() override;
 
  private:
   PrinterStatus open();

@@ -10,6 +10,7 @@ namespace kestrano {
 
 void formFeed(App& app) {
   trapErrors(app);
+  app.printer.startJob({app.paperKind, {}, {}, true});
   const int lineFeeds = linesPerPage(app.paperKind) - 1;
   app.printer.printText(std::string(static_cast<size_t>(lineFeeds), '\n'));
   app.printer.endLine();

@@ -57,16 +57,20 @@ bool askAlignment(App& app) {
 }
 
 // The coupons one after another, until the last one or a key between two of
-// them. Each coupon is handed to the printer before the key is looked for.
+// them. A printer that prints as it goes is handed each coupon before the key
+// is looked for, so that a stop comes at the next coupon; a file or a spool
+// gets whole blocks.
 void printCoupons(App& app, bool returnCopy) {
   PrinterStream& printer = app.printer;
   const Booklet& booklet = app.booklet;
+  printer.startJob({app.paperKind, booklet.customerName, booklet.account, false});
+  const bool handEachCoupon = printer.printsAsItGoes();
   CouponPlace place;
   place.paperKind = app.paperKind;
   place.returnCopy = returnCopy;
   place.dueDate = booklet.startDate;
   for (;;) {
-    printer.flush();
+    if (handEachCoupon) printer.flush();
     if (!app.console.pollKey().empty()) break;
     printCoupon(printer, app.setup, booklet, place);
     if (place.paymentNumber == booklet.paymentCount) {

@@ -3,7 +3,7 @@
 #include "records/booklet.hpp"
 #include "console/console.hpp"
 #include "console/disk.hpp"
-#include "paper/paper_kind.hpp"
+#include "console/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 

@@ -81,14 +81,24 @@ class FakeClock : public Clock {
 class CapturePort : public PrinterPort {
  public:
   PortResult send(const std::uint8_t* bytes, size_t count) override;
-  void endJob() override {
+  void startJob(const JobTicket& ticket) override { tickets.push_back(ticket); }
+  PortResult endJob() override {
     if (jobOpen) ++jobsEnded;
     jobOpen = false;
+    return {};
   }
+  void abandonJob() override {
+    ++jobsAbandoned;
+    endJob();
+  }
+  bool printsAsItGoes() const override { return asItGoes; }
 
   std::string paper;
   bool jobOpen = false;
   int jobsEnded = 0;
+  int jobsAbandoned = 0;
+  std::vector<JobTicket> tickets;  // every job's ticket, in order
+  bool asItGoes = true;            // as a device or a FIFO
   int sends = 0;
   // Refuse the byte at this index of `paper` (counted over all jobs) with this status.
   std::optional<size_t> failAt;
