@@ -34,14 +34,10 @@ Digits significantDigits(double magnitude, int n) {
   int exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
   std::string kept = all.substr(0, static_cast<size_t>(n));
   if (all.size() > static_cast<size_t>(n) && all[static_cast<size_t>(n)] >= '5') {
-    int i = n - 1;
-    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-    if (i < 0) {
+    if (addOne(kept)) {
       kept.insert(kept.begin(), '1');
       kept.pop_back();
       ++exponent;
-    } else {
-      ++kept[static_cast<size_t>(i)];
     }
   }
   while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
@@ -76,6 +72,17 @@ std::string layout(double value, int n) {
 }
 
 }  // namespace
+
+bool addOne(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
 
 std::string numberText(double value, int digits) {
   if (std::isinf(value)) value = std::copysign(1.7976931348623157e308, value);

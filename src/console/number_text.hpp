@@ -5,6 +5,10 @@
 
 namespace kestrano {
 
+// Adds one to a text of decimal digits in place; true when it carried out of
+// the first digit (every digit was 9 and is now 0).
+bool addOne(std::string& digits);
+
 // The text of a number with `digits` significant digits: a sign position in
 // front ("-" or a blank) and a blank behind, as on the screen and the printer.
 std::string numberText(double value, int digits);

@@ -1,4 +1,5 @@
 #include "paper/printer_stream.hpp"
+#include "records/money.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -140,70 +141,6 @@ void PrinterStream::abandonJob() {
   lineEnds_.clear();
   column_ = handedColumn_;
   port_.abandonJob();
-}
-
-namespace {
-
-// Rounds a magnitude's exact decimal expansion, written out in full.
-Cents centsByExpansion(double magnitude) {
-  Cents cents;
-  char buf[1500];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 1100);
-  std::string exact(buf, res.ptr);
-  const size_t point = exact.find('.');
-  std::string digits = exact.substr(0, point) + exact.substr(point + 1, 2);
-  if (exact[point + 3] >= '5') {  // half a cent or more: away from zero
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
-    if (i < 0) digits.insert(digits.begin(), '1');
-    else ++digits[static_cast<size_t>(i)];
-  }
-  cents.decimals = digits.substr(digits.size() - 2);
-  cents.whole = digits.substr(0, digits.size() - 2);
-  const size_t firstNonZero = cents.whole.find_first_not_of('0');
-  cents.whole = firstNonZero == std::string::npos ? "0" : cents.whole.substr(firstNonZero);
-  return cents;
-}
-
-}  // namespace
-
-Cents roundToCents(double amount) {
-  const double magnitude = std::fabs(amount);
-  Cents cents;
-  if (magnitude < 9007199254740992.0) {  // 2^53: the exact value is m / 2^shift with m < 2^53
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;
-    const std::uint64_t scaled = mantissa * 1000u;  // below 2^63
-    const std::uint64_t thousandths = shift >= 64 ? 0 : scaled >> shift;
-    const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
-    cents.whole = std::to_string(hundredths / 100);
-    const auto decimals = static_cast<unsigned>(hundredths % 100);
-    cents.decimals = {static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10)};
-  } else {
-    cents = centsByExpansion(magnitude);
-  }
-  cents.negative = amount < 0 && !(cents.whole == "0" && cents.decimals == "00");
-  return cents;
-}
-
-std::string groupThousands(std::string_view digits) {
-  std::string out;
-  const size_t n = digits.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
-std::string moneyText(float amount) {
-  const Cents cents = roundToCents(amount);
-  std::string text = (cents.negative ? "-$" : "$") + groupThousands(cents.whole) + "." + cents.decimals;
-  constexpr size_t field = 10;
-  if (text.size() <= field) return std::string(field - text.size(), ' ') + text;
-  return "%" + text;
 }
 
 }  // namespace kestrano

@@ -53,20 +53,4 @@ class PrinterStream {
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
 };
 
-// The amount in the printer's "$$####,.##" form: 10 characters, or more
-// behind a "%" when it does not fit.
-std::string moneyText(float amount);
-
-// The exact value rounded to cents, a remainder of half a cent or more going
-// away from zero: the whole part's digits, and the two decimals.
-struct Cents {
-  bool negative = false;
-  std::string whole;     // digits, "0" for a whole part of 0
-  std::string decimals;  // two digits
-};
-Cents roundToCents(double amount);
-
-// Digits grouped by three from the right with commas.
-std::string groupThousands(std::string_view digits);
-
 }  // namespace kestrano

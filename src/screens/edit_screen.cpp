@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/amount_text.hpp"
+#include "records/money.hpp"
 #include "console/answers.hpp"
 #include "console/frames.hpp"
 #include "console/number_text.hpp"

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-
-#include "records/amount_text.hpp"
 #include "screens/booklet_flow.hpp"
 #include "console/device_error.hpp"
 
@@ -14,37 +11,6 @@ namespace {
 using test::answer;
 using test::padRow;
 using test::TestApp;
-
-TEST(AmountText, LaysOutTheRegularPaymentInItsField) {
-  const std::pair<float, const char*> cases[] = {
-      {125.5f, "$   125.50"},
-      {1234.5f, "$ 1,234.50"},
-      {12345.67f, "$12,345.67"},
-      {0, "$     0.00"},
-      {-5, "$    -5.00"},
-      {99999.99f, "$99,999.99"},
-      {100000, "$%100,000.00"},
-      {123456.78f, "$%123,456.78"},
-      {-12345.67f, "$%-12,345.67"},
-      {1234567.88f, "$%%1,234,567.88"},
-      {2.675f, "$     2.67"},  // held as 2.67499995...
-      {0.5f, "$     0.50"},
-      {-0.5f, "$    -0.50"},
-      {0.005f, "$     0.00"},  // held as 0.00499999988...
-      {0.125f, "$     0.13"},  // an exact half rounds up
-      {-0.125f, "$    -0.13"},
-      {-0.001f, "$     0.00"},  // rounds to nothing: no sign
-      {9999.999f, "$10,000.00"},
-      {-1234.5f, "$-1,234.50"},
-      {-1234567, "$%%%-1,234,567.00"},
-  };
-  for (const auto& [value, text] : cases) EXPECT_EQ(amountText(value), text) << value;
-  // The largest single-precision value: twelve widenings, one for each group after the second.
-  EXPECT_EQ(amountText(FLT_MAX),
-            "$" + std::string(12, '%') + "340,282,346,638,528,859,811,704,183,484,516,925,440.00");
-  EXPECT_EQ(amountText(-FLT_MAX),
-            "$" + std::string(13, '%') + "-340,282,346,638,528,859,811,704,183,484,516,925,440.00");
-}
 
 struct EditScreenTest : ::testing::Test {
   EditScreenTest() {
