@@ -1,24 +1,50 @@
 #include "console/device_error.hpp"
 
+#include <iterator>
+
 namespace kestrano {
+namespace {
+
+struct ErrorText {
+  int code;
+  const char* text;
+  bool displayedByName;  // the error display names it; other codes show their number
+};
+
+// Every code the program can meet, with its text.
+constexpr ErrorText errorTexts[] = {
+    {errorCode::illegalFunctionCall, "Illegal function call", false},
+    {errorCode::deviceTimeout, "Device Timeout", true},
+    {errorCode::outOfPaper, "Printer Not Ready", true},
+    {errorCode::fileNotFound, "Disk File Not Found", true},
+    {errorCode::deviceIoError, "Device I/O error", false},
+    {errorCode::diskFull, "Disk full", false},
+    {errorCode::inputPastEnd, "Input past end", false},
+    {errorCode::badFileName, "Bad file name", false},
+    {errorCode::writeProtected, "Disk Write Protected", true},
+    {errorCode::diskNotReady, "Drive Door Open/Disk Missing", true},
+    {errorCode::diskMediaError, "Disk media error", false},
+    {errorCode::pathFileAccess, "Path/File access error", false},
+    {errorCode::pathNotFound, "Path not found", false},
+};
+
+const ErrorText* find(int code) {
+  for (const ErrorText& e : errorTexts) {
+    if (e.code == code) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::string errorDescription(int code) {
-  switch (code) {
-    case errorCode::illegalFunctionCall: return "Illegal function call";
-    case errorCode::deviceTimeout: return "Device Timeout";
-    case errorCode::outOfPaper: return "Printer Not Ready";
-    case errorCode::fileNotFound: return "Disk File Not Found";
-    case errorCode::deviceIoError: return "Device I/O error";
-    case errorCode::diskFull: return "Disk full";
-    case errorCode::inputPastEnd: return "Input past end";
-    case errorCode::badFileName: return "Bad file name";
-    case errorCode::writeProtected: return "Disk Write Protected";
-    case errorCode::diskNotReady: return "Drive Door Open/Disk Missing";
-    case errorCode::diskMediaError: return "Disk media error";
-    case errorCode::pathFileAccess: return "Path/File access error";
-    case errorCode::pathNotFound: return "Path not found";
-    default: return "Unprintable error";
-  }
+  const ErrorText* e = find(code);
+  return e ? e->text : "Unprintable error";
+}
+
+const char* displayedName(int code) {
+  const ErrorText* e = find(code);
+  return e && e->displayedByName ? e->text : nullptr;
 }
 
 }  // namespace kestrano

@@ -29,4 +29,7 @@ constexpr int pathNotFound = 76;
 // A short description of a code, for the report written when the trap is off.
 std::string errorDescription(int code);
 
+// The name the error display shows for a code, or nullptr for a code it shows by number.
+const char* displayedName(int code);
+
 }  // namespace kestrano

@@ -4,21 +4,6 @@
 #include "console/number_text.hpp"
 
 namespace kestrano {
-namespace {
-
-const char* messageText(int code) {
-  switch (code) {
-    case errorCode::outOfPaper: return "Printer Not Ready";
-    case errorCode::fileNotFound: return "Disk File Not Found";
-    case errorCode::writeProtected: return "Disk Write Protected";
-    case errorCode::diskNotReady: return "Drive Door Open/Disk Missing";
-    case errorCode::deviceTimeout: return "Device Timeout";
-    default: return nullptr;
-  }
-}
-
-}  // namespace
-
 void trapErrors(App& app) { app.trapOn = true; }
 
 void untrapErrors(App& app) { app.trapOn = false; }
@@ -31,7 +16,7 @@ void announceFileWork(App& app, std::string_view line) {
 }
 
 std::string errorMessage(int code) {
-  if (const char* text = messageText(code)) return std::string(text) + ". [ENTER] for menu";
+  if (const char* text = displayedName(code)) return std::string(text) + ". [ENTER] for menu";
   return "Error No." + numberText(code, 7) + " has occured. [ENTER] for menu.";
 }
 
