@@ -32,6 +32,8 @@ constexpr std::uint8_t down = 80;
 constexpr std::uint8_t pageDown = 81;
 constexpr std::uint8_t insert = 82;
 constexpr std::uint8_t del = 83;
+constexpr std::uint8_t f11 = 133;
+constexpr std::uint8_t f12 = 134;
 }  // namespace scanCode
 
 // The program's upper-case folding: a to z, and the code page 437 letters

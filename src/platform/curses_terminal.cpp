@@ -9,14 +9,11 @@
 #include <stdexcept>
 
 #include "platform/cp437.hpp"
+#include "platform/curses_tables.hpp"
 #include "platform/signals.hpp"
 
 namespace kestrano {
 namespace {
-
-// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) in curses numbers.
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 constexpr const char* enlargeRequest = "Please make this terminal at least 80 columns by 25 rows.";
 
@@ -26,32 +23,10 @@ void useUtf8Locale() {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-Key fromCursesKey(int code) {
-  switch (code) {
-    case KEY_BACKSPACE: return {8, 14};
-    case KEY_ENTER: return {13, 28};
-    case KEY_LEFT: return {0, 75};
-    case KEY_RIGHT: return {0, 77};
-    case KEY_UP: return {0, 72};
-    case KEY_DOWN: return {0, 80};
-    case KEY_HOME: return {0, 71};
-    case KEY_END: return {0, 79};
-    case KEY_PPAGE: return {0, 73};
-    case KEY_NPAGE: return {0, 81};
-    case KEY_IC: return {0, 82};
-    case KEY_DC: return {0, 83};
-    case KEY_F(11): return {0, 133};
-    case KEY_F(12): return {0, 134};
-    default:
-      if (code >= KEY_F(1) && code <= KEY_F(10)) return {0, static_cast<std::uint8_t>(59 + code - KEY_F(1))};
-      return {0, 0};
-  }
-}
-
 Key fromCharacter(wint_t ch) {
-  if (ch == '\r' || ch == '\n') return {13, 28};
-  if (ch == 127) return {8, 14};
-  if (ch == 27) return {27, 1};
+  if (ch == '\r' || ch == '\n') return {keyCode::enter, 28};
+  if (ch == 127) return {keyCode::backspace, 14};
+  if (ch == 27) return {keyCode::esc, 1};
   const auto byte = cp437FromUnicode(static_cast<char32_t>(ch));
   return byte ? Key{*byte, 0} : Key{0, 0};
 }
@@ -70,12 +45,11 @@ CursesTerminal::CursesTerminal() {
   curs_set(0);
   if (has_colors()) {
     start_color();
-    wideColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-    const int foregrounds = wideColours_ ? 16 : 8;
+    wideColours_ = COLORS >= curses::foregrounds && COLOR_PAIRS >= curses::pairsNeeded;
+    const int foregrounds = wideColours_ ? curses::foregrounds : 8;
     for (int fg = 0; fg < foregrounds; ++fg) {
-      for (int bg = 0; bg < 8; ++bg) {
-        const short cursesFg = static_cast<short>(pcToCurses[fg % 8] + (fg >= 8 ? 8 : 0));
-        init_pair(static_cast<short>(1 + fg * 8 + bg), cursesFg, pcToCurses[bg]);
+      for (int bg = 0; bg < curses::backgrounds; ++bg) {
+        init_pair(curses::pairOf(fg, bg), curses::colourOf(fg), curses::baseColours[bg]);
       }
     }
   }
@@ -116,7 +90,7 @@ void CursesTerminal::draw() {
       if (has_colors()) {
         const int base = wideColours_ ? fg : fg % 8;
         if (!wideColours_ && fg >= 8) attrs |= A_BOLD;
-        pair = static_cast<short>(1 + base * 8 + bg);
+        pair = curses::pairOf(base, bg);
       }
       const wchar_t text[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), L'\0'};
       cchar_t cc;
@@ -143,7 +117,7 @@ std::optional<Key> CursesTerminal::readKey(bool wait) {
     return std::nullopt;
   }
   if (!bigEnough()) return std::nullopt;  // keys wait until the terminal is large enough
-  return result == KEY_CODE_YES ? fromCursesKey(static_cast<int>(ch)) : fromCharacter(ch);
+  return result == KEY_CODE_YES ? curses::keyOfCode(static_cast<int>(ch)) : fromCharacter(ch);
 }
 
 Key CursesTerminal::waitKey() {

@@ -15,7 +15,7 @@ class ConsoleSpeaker : public Speaker {
  public:
   void tone(int frequency, int ticks) override {
     const long milliseconds = static_cast<long>(toneSeconds(ticks) * 1000.0 + 0.5);
-    const long period = frequency > 0 ? 1193180L / frequency : 0;
+    const long period = frequency > 0 ? static_cast<long>(timerHz) / frequency : 0;
     ioctl(STDIN_FILENO, KDMKTONE, (milliseconds << 16) | period);
     sleepSeconds(toneSeconds(ticks));
   }
