@@ -55,14 +55,59 @@ void drawMenu(App& app) {
   setPair(app, Pair::normal);
 }
 
-// The setup screen that a key opens once the setup question is answered Y.
-Next afterConfirm(App& app, ScreenFn screen) {
-  if (!confirmSetupChange(app)) return {mainMenu};
-  return {screen};
+// The paper advance, as a screen that returns to the menu.
+Next advancePaper(App& app) {
+  formFeed(app);
+  return {mainMenu};
+}
+
+// What must hold, or be done, before a key's screen is entered.
+enum class Before {
+  nothing,
+  clearBooklet,   // a new or loaded booklet starts from empty fields
+  askSetup,       // the setup-change question, answered Y
+  needCustomer,   // a booklet to print: one with a customer's name
+};
+
+struct Choice {
+  std::uint8_t key;
+  ScreenFn screen;
+  Before before;
+};
+
+constexpr Choice menuChoices[] = {
+    {'1', enterNewBooklet, Before::clearBooklet},
+    {'2', loadBooklet, Before::clearBooklet},
+    {'3', editScreenColours, Before::nothing},
+    {'4', editPrintPositions, Before::askSetup},
+    {'5', editLateChargeDisclosure, Before::askSetup},
+    {'6', editDisclosureAndLetterhead, Before::askSetup},
+    {'7', editLineStyle, Before::askSetup},
+    {'8', quitProgram, Before::nothing},
+    {'Q', quitProgram, Before::nothing},
+    {'E', editBooklet, Before::nothing},
+    {'P', printBooklet, Before::needCustomer},
+    {'F', advancePaper, Before::nothing},
+};
+
+Next enter(App& app, const Choice& choice) {
+  switch (choice.before) {
+    case Before::nothing: break;
+    case Before::clearBooklet: clearBooklet(app.booklet); break;
+    case Before::askSetup:
+      if (!confirmSetupChange(app)) return {mainMenu};
+      break;
+    case Before::needCustomer:
+      if (app.booklet.customerName.empty()) {
+        app.console.errorTones();  // nothing to print: as an unlisted key
+        return {mainMenu};
+      }
+      break;
+  }
+  return {choice.screen};
 }
 
 }  // namespace
-
 
 Next mainMenu(App& app) {
   untrapErrors(app);
@@ -70,34 +115,11 @@ Next mainMenu(App& app) {
   const std::uint8_t key = app.console.readKeyFolded();
   app.console.clearStatusLine();
   app.console.writeAt(14, 1, std::string(79, ' '));
-  switch (key) {
-    case '1':
-      clearBooklet(app.booklet);
-      return {enterNewBooklet};
-    case '2':
-      clearBooklet(app.booklet);
-      return {loadBooklet};
-    case '3': return {editScreenColours};
-    case '4': return afterConfirm(app, editPrintPositions);
-    case '5': return afterConfirm(app, editLateChargeDisclosure);
-    case '6': return afterConfirm(app, editDisclosureAndLetterhead);
-    case '7': return afterConfirm(app, editLineStyle);
-    case '8':
-    case 'Q': return {quitProgram};
-    case 'E': return {editBooklet};
-    case 'P':
-      if (app.booklet.customerName.empty()) {
-        app.console.errorTones();  // nothing to print: as an unlisted key
-        return {mainMenu};
-      }
-      return {printBooklet};
-    case 'F':
-      formFeed(app);
-      return {mainMenu};
-    default:
-      app.console.errorTones();
-      return {mainMenu};
+  for (const Choice& choice : menuChoices) {
+    if (choice.key == key) return enter(app, choice);
   }
+  app.console.errorTones();
+  return {mainMenu};
 }
 
 bool confirmSetupChange(App& app) {
