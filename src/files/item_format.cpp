@@ -91,10 +91,21 @@ void ItemWriter::separate() {
   lineStarted_ = true;
 }
 
+// A text is written only with bytes the reader gives back: a double quote
+// would end it early and byte 26 would end the file, so they are written as a
+// single quote and a blank; a text the reader would cut is cut here.
 void ItemWriter::text(std::string_view value) {
   separate();
   line_.push_back('"');
-  line_.append(value);
+  for (const char ch : value.substr(0, maxItemLength)) {
+    if (ch == '"') {
+      line_.push_back('\'');
+    } else if (ch == static_cast<char>(endOfFileByte)) {
+      line_.push_back(' ');
+    } else {
+      line_.push_back(ch);
+    }
+  }
   line_.push_back('"');
 }
 
