@@ -40,6 +40,8 @@ class Disk {
   // The entries of the current directory in the file system's order.
   virtual std::vector<DirectoryEntry> list() = 0;
   virtual std::uint64_t freeBytes() = 0;
+  // The two names reach one file (links and other names for it included).
+  virtual bool sameFile(const std::string& a, const std::string& b) = 0;
 };
 
 }  // namespace kestrano

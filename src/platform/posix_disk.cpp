@@ -6,8 +6,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/device_error.hpp"
 
@@ -20,6 +24,44 @@ std::string parentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+constexpr const char* savePrefix = ".kestrano-save-";
+
+// The file a name finally stands for: symbolic links followed, also a link
+// whose target does not exist yet (that target is then created).
+std::string finalTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) fail(errno, false);
+    target.resize(static_cast<size_t>(n));
+    path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+  }
+  fail(ELOOP, false);
+}
+
+bool onReadOnlyMount(const std::string& folder) {
+  struct statvfs fs {};
+  return statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
+// A save's temporary file carries its process's id, so that one left by a
+// process that is gone can be told from one being written now.
+std::string temporaryPattern(const std::string& folder) {
+  return folder + "/" + savePrefix + std::to_string(getpid()) + "-XXXXXX";
+}
+
+bool isSaveFile(const char* name) { return std::strncmp(name, savePrefix, std::strlen(savePrefix)) == 0; }
+
+// The process that wrote a temporary file is gone.
+bool writerIsGone(const char* name) {
+  char* end = nullptr;
+  const long pid = std::strtol(name + std::strlen(savePrefix), &end, 10);
+  if (end == nullptr || *end != '-' || pid <= 0) return false;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool exists(const std::string& path) {
@@ -93,7 +135,8 @@ int diskErrorCode(int error, bool reading) {
     case EPERM:
     case EISDIR: return errorCode::pathFileAccess;
     case ENOSPC:
-    case EDQUOT: return errorCode::diskFull;
+    case EDQUOT:
+    case EFBIG: return errorCode::diskFull;
     case ENAMETOOLONG:
     case EINVAL: return errorCode::badFileName;
     case ENXIO:
@@ -128,26 +171,32 @@ std::unique_ptr<InputFile> PosixDisk::openRead(const std::string& name) {
 
 std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   checkName(name);
-  const std::string path = pathOf(name);
-  struct stat link {};
-  const bool present = lstat(path.c_str(), &link) == 0;
-  if (present && S_ISDIR(link.st_mode)) throw DeviceError{errorCode::pathFileAccess};
-  if (present && S_ISREG(link.st_mode)) {
-    // A read-only file is refused, also for a user whom the system would let write.
-    if ((link.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) {
-      throw DeviceError{errorCode::pathFileAccess};
-    }
-  }
-  if (present && !S_ISREG(link.st_mode)) {
-    // A link, a device or a FIFO: written through, in place.
+  // Through links to the file that is finally replaced; the links stay links.
+  const std::string path = finalTarget(pathOf(name));
+  const std::string folder = parentOf(path);
+  struct stat st {};
+  const bool present = stat(path.c_str(), &st) == 0;
+  if (present && S_ISDIR(st.st_mode)) throw DeviceError{errorCode::pathFileAccess};
+  if (present && !S_ISREG(st.st_mode)) {
+    // A device or a FIFO: written in place.
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) fail(errno, false);
     return std::make_unique<FdOutput>(fd, "", "");
   }
-  std::string temporary = parentOf(path) + "/.kestrano-save-XXXXXX";
+  if (onReadOnlyMount(present ? path : folder)) throw DeviceError{errorCode::writeProtected};
+  // A read-only file is refused, also for a user whom the system would let write.
+  if (present && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
+    throw DeviceError{errno == EROFS ? errorCode::writeProtected : errorCode::pathFileAccess};
+  }
+  removeStaleSaveFiles(folder);
+  std::string temporary = temporaryPattern(folder);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) fail(errno, false);
-  const mode_t mode = present ? (link.st_mode & 07777) : [] {
+  if (present) {
+    // The owner and group of the old file where the process may give them.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  }
+  const mode_t mode = present ? (st.st_mode & 07777) : [] {
     const mode_t mask = umask(0);
     umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
@@ -156,13 +205,30 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   return std::make_unique<FdOutput>(fd, temporary, path);
 }
 
+bool PosixDisk::sameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(pathOf(a).c_str(), &first) == 0 && stat(pathOf(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void removeStaleSaveFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (isSaveFile(entry->d_name) && writerIsGone(entry->d_name)) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
 std::vector<DirectoryEntry> PosixDisk::list() {
   DIR* dir = opendir(directory_.c_str());
   if (dir == nullptr) fail(errno, true);
   std::vector<DirectoryEntry> entries;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || isSaveFile(entry->d_name)) continue;
     struct stat st {};
     const bool isDir = stat(pathOf(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     entries.push_back({name, isDir});

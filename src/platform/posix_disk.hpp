@@ -6,8 +6,9 @@
 
 namespace kestrano {
 
-// The files of a directory on the machine ("." for the current one). A file
-// saved over an existing regular file replaces it whole or not at all.
+// The files of a directory on the machine ("." for the current one). A save
+// replaces the file it finally reaches whole or not at all: a temporary file
+// in that file's folder, renamed over it; a device or a FIFO is written in place.
 class PosixDisk : public Disk {
  public:
   explicit PosixDisk(std::string directory = ".") : directory_(std::move(directory)) {}
@@ -16,11 +17,15 @@ class PosixDisk : public Disk {
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
+  bool sameFile(const std::string& a, const std::string& b) override;
 
  private:
   std::string pathOf(const std::string& name) const;
   std::string directory_;
 };
+
+// Removes the temporary files of saves whose process is gone.
+void removeStaleSaveFiles(const std::string& folder);
 
 // The error code of a failed file operation's errno.
 int diskErrorCode(int error, bool reading);

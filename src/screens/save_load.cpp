@@ -56,6 +56,10 @@ Next loadNamed(App& app) {
 Next saveBooklet(App& app) {
   if (auto leave = askFileName(app)) return *leave;
   announce(app, "Saving ");
+  // The setup file is not a booklet, whatever name reaches it.
+  if (app.disk.sameFile(app.booklet.fileName, app.setupPath)) {
+    throw DeviceError{errorCode::pathFileAccess};
+  }
   // The old file is replaced only by close(); on a failure the file object is
   // destroyed unclosed and the old booklet file stays as it was.
   const auto file = app.disk.create(app.booklet.fileName);

@@ -6,14 +6,14 @@
 namespace kestrano {
 
 void loadSetup(App& app) {
-  auto file = app.disk.openRead(setupFileName);
+  auto file = app.disk.openRead(app.setupPath);
   ItemReader reader(*file);
   readSetupFile(reader, app.setup);
 }
 
 Next saveSetup(App& app) {
   announceFileWork(app, "Saving Setup File...");
-  auto file = app.disk.create(setupFileName);
+  auto file = app.disk.create(app.setupPath);
   ItemWriter writer(*file);
   writeSetupFile(writer, app.setup);
   file->close();

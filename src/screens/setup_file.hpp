@@ -5,12 +5,10 @@
 
 namespace kestrano {
 
-inline constexpr const char* setupFileName = "KQSETUP";
-
-// Reads KQSETUP into the setup record.
+// Reads the setup file into the setup record.
 void loadSetup(App& app);
 
-// Rewrites KQSETUP from the setup record (whole or not at all), then the main menu.
+// Rewrites the setup file from the setup record (whole or not at all), then the main menu.
 Next saveSetup(App& app);
 
 }  // namespace kestrano

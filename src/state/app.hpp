@@ -9,6 +9,9 @@
 
 namespace kestrano {
 
+// The setup file, in the folder the program starts in.
+inline constexpr const char* setupFileName = "KQSETUP";
+
 // The program-wide state, and the devices it works with.
 struct App {
   App(Console& c, Disk& d, PrinterStream& p) : console(c), disk(d), printer(p) {}
@@ -20,6 +23,7 @@ struct App {
   Booklet booklet;
   PaperKind paperKind = PaperKind::standard;  // the paper of the last print run
   bool trapOn = false;
+  std::string setupPath = setupFileName;
 };
 
 // A screen draws, reads keys and names the screen to enter next; a screen of

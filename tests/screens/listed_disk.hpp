@@ -25,6 +25,7 @@ class ListedDisk : public Disk {
   }
   std::vector<DirectoryEntry> list() override { return entries; }
   std::uint64_t freeBytes() override { return free; }
+  bool sameFile(const std::string& a, const std::string& b) override { return files_.sameFile(a, b); }
 
   std::vector<DirectoryEntry> entries;
   std::uint64_t free = 1457664;

@@ -130,6 +130,7 @@ class FaultyDisk : public Disk {
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
+  bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }
 
   std::optional<int> failWrite;  // the write to fail, from 1
   std::optional<int> failOpen;   // the open or create to fail, from 1
