@@ -11,7 +11,14 @@
 
 namespace kestrano {
 
-enum class PrinterStatus { taken, outOfPaper, ioError, timeOut, diskError };
+enum class PrinterStatus {
+  taken,
+  outOfPaper,
+  ioError,
+  timeOut,
+  diskError,  // a destination that writes files: the code is the disk's
+  stopped,    // a key was pressed while the printer took nothing
+};
 
 struct PortResult {
   size_t taken = 0;

@@ -125,6 +125,7 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
   used_ = 0;
   lineEnds_.clear();
   port_.abandonJob();
+  if (result.status == PrinterStatus::stopped) throw PrintStopped{};
   throw DeviceError{errorCodeOf(result)};
 }
 

@@ -10,6 +10,9 @@
 
 namespace kestrano {
 
+// A key stopped the job while the printer took nothing: the job is abandoned.
+struct PrintStopped {};
+
 // The one channel to the printer. It keeps the print head's column (0..79,
 // printable characters since the last line end) and hands the bytes to the
 // port in blocks; a refused byte does not count in the column.

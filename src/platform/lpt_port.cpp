@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,21 +25,73 @@ PrinterStatus printerStatusOf(int error) {
   }
 }
 
+namespace {
+
+constexpr int sliceMs = 50;  // how often a wait looks for a signal and the stop key
+
+// Waits for the exclusive lock on `fd`, as long as the time-out allows.
+PrinterStatus lockExclusively(int fd, int timeoutMs, const std::function<bool()>& stop) {
+  for (int waited = 0;; waited += sliceMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return PrinterStatus::taken;
+    if (errno != EWOULDBLOCK && errno != EINTR) return printerStatusOf(errno);
+    if (waited >= timeoutMs) return PrinterStatus::timeOut;
+    if (stop && stop()) return PrinterStatus::stopped;
+    sleepSeconds(sliceMs / 1000.0);
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+// A job holds an exclusive lock for its whole length, so that another
+// program's job waits and then follows whole. A regular file or a device is
+// locked itself. A FIFO cannot be held without being a reader or a writer of
+// it, and a waiting writer would keep the spooler from seeing the end of the
+// job before it, so a FIFO's job locks the FIFO's folder instead.
 PrinterStatus LptPort::open() {
   signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error, not the end of the program
-  struct stat link {};
-  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
-  if (lstat(path_.c_str(), &link) != 0 || S_ISREG(link.st_mode)) flags |= O_CREAT | O_APPEND;
-  fd_ = ::open(path_.c_str(), flags, 0666);
-  if (fd_ < 0) return printerStatusOf(errno);
+  struct stat entry {};
+  const bool present = lstat(path_.c_str(), &entry) == 0;
+  struct stat target {};
+  isFifo_ = present && stat(path_.c_str(), &target) == 0 && S_ISFIFO(target.st_mode);
+  if (isFifo_) {
+    lockFd_ = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ < 0) return printerStatusOf(errno);
+    if (const PrinterStatus s = lockExclusively(lockFd_, timeoutMs_, stopRequested_); s != PrinterStatus::taken) {
+      return s;
+    }
+  }
+  // Every file is appended to, also one reached through a link; only a missing entry is created.
+  int flags = O_WRONLY | O_NONBLOCK | O_APPEND | O_CLOEXEC;
+  if (!present) flags |= O_CREAT;
+  for (int waited = 0;; waited += sliceMs) {
+    fd_ = ::open(path_.c_str(), flags, 0666);
+    if (fd_ >= 0) break;
+    // A FIFO whose spooler is between two jobs has no reader for a moment.
+    if (!isFifo_ || errno != ENXIO || waited >= timeoutMs_) return printerStatusOf(errno);
+    if (stopRequested_ && stopRequested_()) return PrinterStatus::stopped;
+    sleepSeconds(sliceMs / 1000.0);
+  }
+  struct stat opened {};
+  printsAsItGoes_ = !(fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode));
+  if (!isFifo_) return lockExclusively(fd_, timeoutMs_, stopRequested_);
   return PrinterStatus::taken;
 }
 
 PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
-  if (fd_ < 0) {
+  if (fd_ < 0 && lockFd_ < 0) {
     const PrinterStatus status = open();
-    if (status != PrinterStatus::taken) return {0, status};
+    if (status != PrinterStatus::taken) {
+      closeJob(false);
+      return {0, status};
+    }
   }
+  if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first
   size_t taken = 0;
   while (taken < count) {
     const ssize_t n = ::write(fd_, bytes + taken, count - taken);
@@ -51,24 +105,49 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
     }
     if (n < 0 && errno != EAGAIN) return {taken, printerStatusOf(errno)};
     // The printer is busy: wait for it to take a byte, up to the time-out.
-    pollfd ready{fd_, POLLOUT, 0};
-    const int r = ::poll(&ready, 1, timeoutMs_);
-    if (r < 0 && errno == EINTR) {
-      checkSignals();
-      continue;
-    }
-    if (r == 0) return {taken, PrinterStatus::timeOut};
-    if (r < 0 || (ready.revents & (POLLERR | POLLHUP)) != 0) return {taken, PrinterStatus::ioError};
+    if (const PrinterStatus s = waitWritable(); s != PrinterStatus::taken) return {taken, s};
   }
   return {taken, PrinterStatus::taken};
 }
 
-PortResult LptPort::endJob() {
-  if (fd_ < 0) return {};
-  // A device or FIFO may still be taking what it was given; close waits for nothing.
-  ::close(fd_);
+PrinterStatus LptPort::waitWritable() {
+  for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
+    pollfd ready{fd_, POLLOUT, 0};
+    const int r = ::poll(&ready, 1, sliceMs);
+    if (r < 0 && errno == EINTR) {
+      checkSignals();
+      continue;
+    }
+    if (r < 0 || (ready.revents & (POLLERR | POLLHUP)) != 0) return PrinterStatus::ioError;
+    if (r > 0) return PrinterStatus::taken;
+    // A key pressed while the printer takes nothing stops the run at once.
+    if (stopRequested_ && stopRequested_()) return PrinterStatus::stopped;
+  }
+  return PrinterStatus::timeOut;
+}
+
+// Before a FIFO's lock is given up after a whole job, the spooler is let see
+// the end of it: the pipe drained, then a moment for its reader to reach the end.
+void LptPort::closeJob(bool whole) {
+  if (fd_ >= 0 && isFifo_ && whole) {
+    for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
+      int unread = 0;
+      if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) break;
+      sleepSeconds(sliceMs / 1000.0);
+    }
+  }
+  if (fd_ >= 0) ::close(fd_);
+  if (lockFd_ >= 0 && fd_ >= 0 && whole) sleepSeconds(0.2);
   fd_ = -1;
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+PortResult LptPort::endJob() {
+  closeJob(true);
   return {};
 }
+
+void LptPort::abandonJob() { closeJob(false); }
 
 }  // namespace kestrano

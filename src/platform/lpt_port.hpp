@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/printer_port.hpp"
@@ -7,23 +8,34 @@
 namespace kestrano {
 
 // The first parallel printer: the entry LPT1 of the current directory. A
-// regular file (created when missing) is appended to; a symbolic link leads to
-// a printer device; a FIFO leads to a spooler. It is opened at the first byte
-// of a job and closed when the job ends.
+// regular file (created when missing, or reached through a link) is appended
+// to; a symbolic link leads to a printer device; a FIFO leads to a spooler. It
+// is opened and locked at the first byte of a job and closed when the job ends.
 class LptPort : public PrinterPort {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)
       : path_(std::move(path)), timeoutMs_(timeoutSeconds * 1000) {}
-  ~LptPort() override { endJob(); }
+  ~LptPort() override { closeJob(false); }
 
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
+  void abandonJob() override;
+  bool printsAsItGoes() const override { return printsAsItGoes_; }
+
+  // Asked while the printer takes nothing: true stops the job at once (a key was pressed).
+  void onWait(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
  private:
   PrinterStatus open();
+  PrinterStatus waitWritable();
+  void closeJob(bool whole);
   std::string path_;
   int timeoutMs_;
   int fd_ = -1;
+  int lockFd_ = -1;  // a FIFO's job holds its folder's lock here
+  bool isFifo_ = false;
+  bool printsAsItGoes_ = true;
+  std::function<bool()> stopRequested_;
 };
 
 // The printer status of a failed open or write's errno.

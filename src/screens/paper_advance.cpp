@@ -12,9 +12,13 @@ void formFeed(App& app) {
   trapErrors(app);
   app.printer.startJob({app.paperKind, {}, {}, true});
   const int lineFeeds = linesPerPage(app.paperKind) - 1;
-  app.printer.printText(std::string(static_cast<size_t>(lineFeeds), '\n'));
-  app.printer.endLine();
-  app.printer.endJob();
+  try {
+    app.printer.printText(std::string(static_cast<size_t>(lineFeeds), '\n'));
+    app.printer.endLine();
+    app.printer.endJob();
+  } catch (const PrintStopped&) {
+    // A key while the printer held the paper: the advance is given up.
+  }
 }
 
 }  // namespace kestrano

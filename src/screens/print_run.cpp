@@ -104,7 +104,11 @@ Next printBooklet(App& app) {
   trapErrors(app);
   app.console.clearScreen();
   app.console.writeAt(12, 25, "Press any key to stop printing");
-  printCoupons(app, *returnCopy);
+  try {
+    printCoupons(app, *returnCopy);
+  } catch (const PrintStopped&) {
+    // Stopped while the printer held the run: as a stop between two coupons.
+  }
   return {editBooklet};
 }
 

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "console/device_error.hpp"
 #include "paper/printer_stream.hpp"
@@ -53,27 +56,37 @@ TEST(LptPort, ALinkIsFollowedToItsDevice) {
 TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.file("LPT1").c_str(), 0600), 0);
-  LptPort port(dir.file("LPT1"));
+  LptPort port(dir.file("LPT1"), 1);  // a one-second time-out for the test
   PrinterStream stream(port);
   EXPECT_EQ(codeOfJob(stream, "anyone?"), 24);
+}
+
+// A spooler's reader: reads one job, from its open to the end of the file.
+std::string readOneJob(const std::string& fifo) {
+  const int fd = open(fifo.c_str(), O_RDONLY);
+  std::string job;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) job.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return job;
 }
 
 TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   TempDir dir;
   const std::string fifo = dir.file("LPT1");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // A spooler that reads one job until the printer closes it.
+  LptPort port(fifo, 1);
+  PrinterStream stream(port);
+  {
+    std::string job;
+    std::thread spooler([&] { job = readOneJob(fifo); });
+    EXPECT_EQ(codeOfJob(stream, "job one"), 0);
+    spooler.join();
+    EXPECT_EQ(job, "job one\r\n");  // the job ended: end of file for the spooler
+  }
+  // The reader goes away in the middle of a job: the next block fails with 57.
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  LptPort port(fifo);
-  PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "job one"), 0);
-  char buffer[64] = {};
-  ASSERT_EQ(read(reader, buffer, sizeof buffer), 9);
-  EXPECT_EQ(std::string(buffer, 9), "job one\r\n");
-  EXPECT_EQ(read(reader, buffer, sizeof buffer), 0);  // the job ended: end of file for the spooler
-
-  // The reader goes away in the middle of a job: the next block fails with 57.
   stream.printText("start");
   stream.flush();
   close(reader);
@@ -91,6 +104,109 @@ TEST(LptPort, APrinterThatTakesNothingTimesOut) {
   const std::string lots(1 << 20, 'x');  // more than the pipe holds
   EXPECT_EQ(codeOfJob(stream, lots), 24);
   close(reader);
+}
+
+TEST(LptPort, AKeyWhileThePrinterTakesNothingStopsTheJobAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
+  ASSERT_GE(reader, 0);
+  LptPort port(fifo);  // the full ten seconds: the key must not wait for them
+  int asked = 0;
+  port.onWait([&asked] { return ++asked == 3; });
+  PrinterStream stream(port);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(codeOfJob(stream, std::string(1 << 20, 'x')), PrintStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(asked, 3);
+  close(reader);
+}
+
+TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {
+  TempDir dir;
+  dir.write("paper.prn", "earlier job\r\n");
+  ASSERT_EQ(symlink(dir.file("paper.prn").c_str(), dir.file("LPT1").c_str()), 0);
+  LptPort port(dir.file("LPT1"));
+  PrinterStream stream(port);
+  EXPECT_EQ(codeOfJob(stream, "next job"), 0);
+  EXPECT_EQ(dir.read("paper.prn"), "earlier job\r\nnext job\r\n");
+  EXPECT_FALSE(port.printsAsItGoes());  // a file gets blocks, not coupons
+}
+
+// A job of `lines` lines of one letter, as the paper shows it.
+std::string paperOf(char letter, int lines) {
+  std::string paper;
+  for (int i = 0; i < lines; ++i) paper += std::string(60, letter) + "\r\n";
+  return paper;
+}
+
+// Prints that job, handing each line over as a print run hands over coupons.
+int printJob(PrinterStream& stream, char letter, int lines) {
+  try {
+    for (int i = 0; i < lines; ++i) {
+      stream.printText(std::string(60, letter));
+      stream.endLine();
+      stream.flush();
+    }
+    stream.endJob();
+  } catch (const DeviceError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+// Two programs' jobs into one printer: each holds the printer for its whole
+// job, so the second follows the first whole. A job that cannot get the
+// printer within the time-out is 24.
+TEST(LptPort, JobsAtOnceFollowOneAnotherWhole) {
+  TempDir dir;
+  const std::string lpt = dir.file("LPT1");
+  LptPort first(lpt), second(lpt);
+  PrinterStream one(first), two(second);
+  one.printText("A");
+  one.endLine();
+  one.flush();  // the first job holds the printer now
+  int secondCode = -1;
+  std::thread other([&] { secondCode = printJob(two, 'b', 3000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(printJob(one, 'a', 3000), 0);
+  other.join();
+  EXPECT_EQ(secondCode, 0);
+  EXPECT_TRUE(dir.read("LPT1") == "A\r\n" + paperOf('a', 3000) + paperOf('b', 3000));
+
+  LptPort holder(lpt), impatient(lpt, 1);
+  PrinterStream holding(holder), waiting(impatient);
+  holding.printText("held");
+  holding.flush();
+  EXPECT_EQ(codeOfJob(waiting, "too late"), 24);
+  holding.endJob();
+}
+
+TEST(LptPort, JobsAtOnceIntoAFifoReachTheSpoolerAsJobsOfTheirOwn) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> jobs;
+  std::thread spooler([&] {
+    for (int i = 0; i < 2; ++i) jobs.push_back(readOneJob(fifo));
+  });
+  int codes[2] = {-1, -1};
+  auto program = [&](int i, char letter) {
+    LptPort port(fifo);
+    PrinterStream stream(port);
+    codes[i] = printJob(stream, letter, 3000);
+  };
+  std::thread first(program, 0, 'a'), second(program, 1, 'b');
+  first.join();
+  second.join();
+  spooler.join();
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 0);
+  ASSERT_EQ(jobs.size(), 2u);
+  std::sort(jobs.begin(), jobs.end());
+  EXPECT_TRUE(jobs[0] == paperOf('a', 3000)) << jobs[0].size();
+  EXPECT_TRUE(jobs[1] == paperOf('b', 3000)) << jobs[1].size();
 }
 
 }  // namespace
