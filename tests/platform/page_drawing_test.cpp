@@ -33,7 +33,9 @@ std::string fixture(const std::string& name) {
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // What a command printed on its standard output.
@@ -268,20 +270,21 @@ struct Picture {
   bool dark(int x, int y) const { return grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 128; }
 };
 
-// A binary PGM or PPM (the first channel).
+// A binary PGM or PPM (its first channel).
 Picture readPnm(const std::string& data) {
-  std::istringstream in(data);
+  std::istringstream header(data);
   std::string magic;
   int maxValue = 0;
   Picture picture;
-  in >> magic >> picture.width >> picture.height >> maxValue;
-  in.get();
-  const int channels = magic == "P6" ? 3 : 1;
+  header >> magic >> picture.width >> picture.height >> maxValue;
   EXPECT_TRUE((magic == "P5" || magic == "P6") && maxValue == 255) << magic;
-  std::string pixels((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(pixels.size(), static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * static_cast<size_t>(channels));
-  for (size_t i = 0; i + static_cast<size_t>(channels) <= pixels.size(); i += static_cast<size_t>(channels)) {
-    picture.grey.push_back(static_cast<std::uint8_t>(pixels[i]));
+  const size_t channels = magic == "P6" ? 3 : 1;
+  const size_t start = static_cast<size_t>(header.tellg()) + 1;
+  const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+  EXPECT_EQ(data.size() - start, count * channels);
+  picture.grey.resize(std::min(count, (data.size() - start) / channels));
+  for (size_t i = 0; i < picture.grey.size(); ++i) {
+    picture.grey[i] = static_cast<std::uint8_t>(data[start + i * channels]);
   }
   return picture;
 }
