@@ -48,7 +48,8 @@ void drawPages(benchmark::State& state, const char* file, PaperKind paper) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["pdf_kb"] = static_cast<double>(pdfBytes) / 1024;
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
-  state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK_CAPTURE(drawPages, standard_letter, "print_standard_nocut_7.prn", PaperKind::standard)

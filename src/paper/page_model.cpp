@@ -12,12 +12,6 @@ std::uint8_t Page::cell(int line, int column) const {
   return static_cast<std::uint8_t>(cells[static_cast<size_t>(column)]);
 }
 
-bool Page::blank() const {
-  return std::all_of(lines.begin(), lines.end(), [](const std::string& cells) {
-    return std::all_of(cells.begin(), cells.end(), [](char c) { return isBlankCell(static_cast<std::uint8_t>(c)); });
-  });
-}
-
 PageModel::PageModel(PaperKind paper, PageSink sink) : sink_(std::move(sink)) {
   page_.lines.resize(static_cast<size_t>(pageLines(paper)));
   page_.number = 1;
@@ -30,10 +24,17 @@ void PageModel::feed(std::string_view bytes) {
 void PageModel::feed(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t byte : bytes) {
     switch (byte) {
-      case '\r': column_ = 0; break;
-      case '\n': lineFeed(); break;
-      case '\f': formFeed(); break;
-      default: put(byte);
+      case '\r':
+        column_ = 0;
+        break;
+      case '\n':
+        lineFeed();
+        break;
+      case '\f':
+        formFeed();
+        break;
+      default:
+        put(byte);
     }
   }
 }

@@ -19,11 +19,12 @@ struct Page {
   std::vector<std::string> lines;  // pageLines(paper) of them
 
   std::uint8_t cell(int line, int column) const;  // a blank past a line's end
-  bool blank() const;                             // nothing but blanks on it
 };
 
 // The blanks of code page 437: they print nothing.
-constexpr bool isBlankCell(std::uint8_t byte) { return byte == ' ' || byte == 0 || byte == 255; }
+constexpr bool isBlankCell(std::uint8_t byte) {
+  return byte == ' ' || byte == 0 || byte == 255;
+}
 
 // Reads a printer job as a line printer would and hands over each page as
 // soon as the paper leaves it. Only one page is held, so a job of any length

@@ -7,8 +7,12 @@ namespace kestrano {
 enum class PaperKind { standard, blankForms, printedForms };
 
 // Lines from one top of form to the next at 6 lines to the inch.
-constexpr int pageLines(PaperKind paper) { return paper == PaperKind::standard ? 66 : 21; }
+constexpr int pageLines(PaperKind paper) {
+  return paper == PaperKind::standard ? 66 : 21;
+}
 
-constexpr bool isForm(PaperKind paper) { return paper != PaperKind::standard; }
+constexpr bool isForm(PaperKind paper) {
+  return paper != PaperKind::standard;
+}
 
 }  // namespace kestrano

@@ -36,6 +36,7 @@ void releaseFace(void* data) {
 
 const cairo_user_data_key_t faceKey{};
 
+// Code page 437's glyphs all lie in the Basic Multilingual Plane.
 void encodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
     out[0] = static_cast<char>(c);
@@ -127,6 +128,8 @@ GridFont::GridFont(const std::string& path) {
   }
 }
 
-GridFont::~GridFont() { cairo_font_face_destroy(face_); }
+GridFont::~GridFont() {
+  cairo_font_face_destroy(face_);
+}
 
 }  // namespace kestrano

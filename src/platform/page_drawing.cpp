@@ -33,7 +33,8 @@ void throwIfFailed(cairo_status_t status, const char* doing) {
 // Draws pages' cells with one font; its buffers serve page after page.
 class PagePainter {
  public:
-  PagePainter(const std::string& fontPath, PageHook hook) : font_(gridFontPath(fontPath)), hook_(std::move(hook)) {
+  PagePainter(const std::string& fontPath, PageHook hook)
+      : font_(gridFontPath(fontPath)), hook_(std::move(hook)) {
     options_ = cairo_font_options_create();
     // Outlines as drawn, at the computed places: hinting would pull the
     // stretched glyphs off the line edges in pictures.
@@ -50,12 +51,16 @@ class PagePainter {
     cairo_set_font_face(cr, font_.face());
     cairo_set_font_options(cr, options_);
     const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
-    for (int line = 0; line < lines; ++line) paintLine(cr, page.lines[static_cast<size_t>(line)], grid, line);
+    for (int line = 0; line < lines; ++line)
+      paintLine(cr, page.lines[static_cast<size_t>(line)], grid, line);
     cairo_restore(cr);
     if (hook_) {
       cairo_save(cr);
+      struct Restore {
+        cairo_t* cr;
+        ~Restore() { cairo_restore(cr); }
+      } restore{cr};
       hook_(cr, grid, page);
-      cairo_restore(cr);
     }
   }
 
@@ -72,7 +77,8 @@ class PagePainter {
         stretched = g.stretched;
       }
       const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
-      glyphs_.push_back({g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
+      glyphs_.push_back(
+          {g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
       const int bytes = static_cast<int>(std::strlen(g.utf8));
       text_.append(g.utf8, static_cast<size_t>(bytes));
       clusters_.push_back({bytes, 1});
@@ -84,8 +90,8 @@ class PagePainter {
     if (glyphs_.empty()) return;
     cairo_set_font_matrix(cr, stretched ? &font_.boxMatrix() : &font_.textMatrix());
     cairo_show_text_glyphs(cr, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
-                           static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
-                           cairo_text_cluster_flags_t{});
+                           static_cast<int>(glyphs_.size()), clusters_.data(),
+                           static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
     glyphs_.clear();
     text_.clear();
     clusters_.clear();
@@ -106,6 +112,11 @@ struct PdfWriter::State {
       : sink(std::move(byteSink)),
         plan(sheetPlan(paper, options.sheet)),
         painter(options.fontPath, std::move(options.afterPage)) {}
+  // An unfinished document is abandoned (also when the writer's constructor
+  // failed): what cairo writes while it is destroyed goes nowhere.
+  ~State() {
+    if (!finished) abandoned = true;
+  }
 
   // cairo is C: the sink's exception is kept here and thrown again on our side.
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
@@ -139,19 +150,20 @@ struct PdfWriter::State {
   int sheets = 0;
 };
 
-PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options, const std::string& title)
+PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
+                     const std::string& title)
     : state_(std::make_unique<State>(paper, std::move(sink), std::move(options))) {
   State& s = *state_;
-  s.surface.reset(cairo_pdf_surface_create_for_stream(&State::write, &s, s.plan.width, s.plan.height));
+  s.surface.reset(
+      cairo_pdf_surface_create_for_stream(&State::write, &s, s.plan.width, s.plan.height));
   s.cr.reset(cairo_create(s.surface.get()));
-  if (!title.empty()) cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  if (!title.empty())
+    cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATOR, "KESTRANO");
   s.check("starting the PDF");
 }
 
-PdfWriter::~PdfWriter() {
-  if (!state_->finished) state_->abandoned = true;
-}
+PdfWriter::~PdfWriter() = default;
 
 void PdfWriter::addPage(const Page& page) {
   State& s = *state_;
@@ -183,14 +195,18 @@ void PdfWriter::finish() {
   throwIfFailed(cairo_surface_status(s.surface.get()), "writing the PDF");
 }
 
-int PdfWriter::sheetsOut() const { return state_->sheets; }
+int PdfWriter::sheetsOut() const {
+  return state_->sheets;
+}
 
 void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::string& path,
                  const DrawingOptions& options) {
-  if (!(dpi > 0 && dpi <= 2400)) throw std::invalid_argument("a picture's resolution is 1 to 2400 dpi");
+  if (!(dpi > 0 && dpi <= 2400))
+    throw std::invalid_argument("a picture's resolution is 1 to 2400 dpi");
   const SheetPlan plan = sheetPlan(paper, isForm(paper) ? SheetKind::singleForm : options.sheet);
   const double scale = dpi / 72;
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(plan.width * scale)),
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                             static_cast<int>(std::lround(plan.width * scale)),
                                              static_cast<int>(std::lround(plan.height * scale))));
   throwIfFailed(cairo_surface_status(surface.get()), "making the picture");
   Context cr(cairo_create(surface.get()));

@@ -45,7 +45,8 @@ class PdfWriter {
   // The title goes into the document's information when there is one.
   // Throws DrawingError (no font) or std::invalid_argument (paper and sheet
   // that do not go together).
-  PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options = {}, const std::string& title = {});
+  PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options = {},
+            const std::string& title = {});
   // Without finish() the document is abandoned: nothing more reaches the sink.
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
@@ -53,7 +54,8 @@ class PdfWriter {
 
   void addPage(const Page& page);
   // Completes the last sheet and the document. Throws DrawingError when
-  // cairo failed, or the sink's exception.
+  // cairo failed, or the sink's exception. A document without pages still
+  // gets one blank sheet: cairo writes no PDF without a page.
   void finish();
 
   int sheetsOut() const;  // sheets completed so far

@@ -49,7 +49,9 @@ std::string run(const std::string& command) {
   return out;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
 
 DrawingOptions onSheet(SheetKind sheet, std::string fontPath = {}) {
   DrawingOptions options;
@@ -61,7 +63,8 @@ DrawingOptions onSheet(SheetKind sheet, std::string fontPath = {}) {
 class PageDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("kestrano-pages-" + std::to_string(std::random_device{}()));
+    dir_ = fs::path(::testing::TempDir()) /
+           ("kestrano-pages-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -75,13 +78,15 @@ class PageDrawing : public ::testing::Test {
   }
 
   // The job through the page model straight into a PDF file.
-  fs::path writePdf(const std::string& name, const std::string& job, PaperKind paper, DrawingOptions options = {},
-                    const std::string& title = {}) {
+  fs::path writePdf(const std::string& name, const std::string& job, PaperKind paper,
+                    DrawingOptions options = {}, const std::string& title = {}) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
     PdfWriter writer(
-        paper, [&](std::span<const std::uint8_t> bytes) {
-          out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        paper,
+        [&](std::span<const std::uint8_t> bytes) {
+          out.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
         },
         std::move(options), title);
     PageModel model(paper, [&](const Page& page) { writer.addPage(page); });
@@ -110,26 +115,31 @@ struct PlacedWord {
 };
 
 std::ostream& operator<<(std::ostream& out, const PlacedWord& w) {
-  return out << "page " << w.page + 1 << " line " << w.line + 1 << " column " << w.column + 1 << " '" << w.text << "'";
+  return out << "page " << w.page + 1 << " line " << w.line + 1 << " column " << w.column + 1
+             << " '" << w.text << "'";
 }
 
 std::string unescaped(std::string text) {
-  const std::pair<const char*, const char*> entities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                          {"&quot;", "\""}, {"&apos;", "'"},
+                                                          {"&#39;", "'"},   {"&amp;", "&"}};
   for (auto [entity, ch] : entities) {
-    for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), ch);
+    for (size_t at; (at = text.find(entity)) != std::string::npos;)
+      text.replace(at, std::strlen(entity), ch);
   }
   return text;
 }
 
 // Every word pdftotext finds, turned back into a job page, line and column
 // through where the pages should lie on the sheets.
-std::vector<PlacedWord> wordsInPdf(const fs::path& pdf, double left, const std::vector<double>& tops, int lines) {
+std::vector<PlacedWord> wordsInPdf(const fs::path& pdf, double left,
+                                   const std::vector<double>& tops, int lines) {
   const std::string html = run("pdftotext -bbox " + quoted(pdf) + " -");
   std::vector<PlacedWord> words;
   const std::regex pageTag("<page ");
   const std::regex wordTag(
-      "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"-?[0-9.]+\" yMax=\"(-?[0-9.]+)\">([^<]*)</word>");
+      "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"-?[0-9.]+\" "
+      "yMax=\"(-?[0-9.]+)\">([^<]*)</word>");
   int sheet = -1;
   const auto pagesPerSheet = static_cast<int>(tops.size());
   const std::regex anyTag("<page |<word [^\n]*</word>");
@@ -145,7 +155,8 @@ std::vector<PlacedWord> wordsInPdf(const fs::path& pdf, double left, const std::
     PlacedWord word{-1, -1, static_cast<int>(std::lround((x - left) / 7.2)), unescaped(m[4])};
     for (int slot = 0; slot < pagesPerSheet; ++slot) {
       const double line = std::floor((middle - tops[static_cast<size_t>(slot)]) / 12);
-      if (line >= 0 && line < lines) word = {sheet * pagesPerSheet + slot, static_cast<int>(line), word.column, word.text};
+      if (line >= 0 && line < lines)
+        word = {sheet * pagesPerSheet + slot, static_cast<int>(line), word.column, word.text};
     }
     words.push_back(word);
   }
@@ -180,7 +191,8 @@ std::vector<PlacedWord> wordsOnPages(const std::vector<Page>& pages) {
           continue;
         }
         PlacedWord word{page.number - 1, static_cast<int>(line), static_cast<int>(column), {}};
-        for (; column < cells.size() && !isBlankCell(static_cast<std::uint8_t>(cells[column])); ++column) {
+        for (; column < cells.size() && !isBlankCell(static_cast<std::uint8_t>(cells[column]));
+             ++column) {
           word.text += utf8(cp437Glyph(static_cast<std::uint8_t>(cells[column])));
         }
         words.push_back(word);
@@ -191,13 +203,18 @@ std::vector<PlacedWord> wordsOnPages(const std::vector<Page>& pages) {
   return words;
 }
 
-void expectSameWords(const std::vector<PlacedWord>& expected, const std::vector<PlacedWord>& found) {
+void expectSameWords(const std::vector<PlacedWord>& expected,
+                     const std::vector<PlacedWord>& found) {
   EXPECT_EQ(found.size(), expected.size());
   std::vector<PlacedWord> missing, extra;
-  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));
-  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(), std::back_inserter(extra));
-  for (size_t i = 0; i < std::min<size_t>(missing.size(), 50); ++i) ADD_FAILURE() << "not in the PDF: " << missing[i];
-  for (size_t i = 0; i < std::min<size_t>(extra.size(), 50); ++i) ADD_FAILURE() << "not on the page: " << extra[i];
+  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                      std::back_inserter(missing));
+  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(),
+                      std::back_inserter(extra));
+  for (size_t i = 0; i < std::min<size_t>(missing.size(), 50); ++i)
+    ADD_FAILURE() << "not in the PDF: " << missing[i];
+  for (size_t i = 0; i < std::min<size_t>(extra.size(), 50); ++i)
+    ADD_FAILURE() << "not on the page: " << extra[i];
 }
 
 // Every byte that prints something, each a word of its own, 20 to a line.
@@ -205,7 +222,9 @@ std::string everyGlyphJob() {
   std::string job;
   int onLine = 0;
   for (int byte = 1; byte < 256; ++byte) {
-    if (byte == '\r' || byte == '\n' || byte == '\f' || isBlankCell(static_cast<std::uint8_t>(byte))) continue;
+    if (byte == '\r' || byte == '\n' || byte == '\f' ||
+        isBlankCell(static_cast<std::uint8_t>(byte)))
+      continue;
     job += static_cast<char>(byte);
     job += ' ';
     if (++onLine == 20) {
@@ -231,22 +250,60 @@ TEST_F(PageDrawing, EveryWordLandsOnItsLineAndColumn) {
   const std::string forms = fixture("print_blank_forms_3.prn");
   const std::string oneMoreForm = forms.substr(0, forms.size() / 3);
   const LayoutCase cases[] = {
-      {"standard on Letter", fixture("print_standard_nocut_7.prn"), PaperKind::standard, SheetKind::letter, 3,
-       "612 x 792 pts (letter)", 18, {0}},
-      {"standard on A4, centred", fixture("print_standard_cut_2.prn"), PaperKind::standard, SheetKind::a4, 1,
-       "595.28 x 841.89 pts (A4)", 9.64, {24.945}},
-      {"every glyph", everyGlyphJob(), PaperKind::standard, SheetKind::letter, 1, "612 x 792 pts (letter)", 18, {0}},
-      {"forms three to a Letter sheet", forms + oneMoreForm, PaperKind::blankForms, SheetKind::letter, 2,
-       "612 x 792 pts (letter)", 18, {18, 270, 522}},
-      {"forms each on its own page", fixture("print_printed_forms_3.prn"), PaperKind::printedForms,
-       SheetKind::singleForm, 3, "612 x 252 pts", 18, {0}},
-      {"forms three to an A4 sheet, one a third", forms, PaperKind::blankForms, SheetKind::a4, 1,
-       "595.28 x 841.89 pts (A4)", 9.64, {14.315, 294.945, 575.575}},
+      {"standard on Letter",
+       fixture("print_standard_nocut_7.prn"),
+       PaperKind::standard,
+       SheetKind::letter,
+       3,
+       "612 x 792 pts (letter)",
+       18,
+       {0}},
+      {"standard on A4, centred",
+       fixture("print_standard_cut_2.prn"),
+       PaperKind::standard,
+       SheetKind::a4,
+       1,
+       "595.28 x 841.89 pts (A4)",
+       9.64,
+       {24.945}},
+      {"every glyph",
+       everyGlyphJob(),
+       PaperKind::standard,
+       SheetKind::letter,
+       1,
+       "612 x 792 pts (letter)",
+       18,
+       {0}},
+      {"forms three to a Letter sheet",
+       forms + oneMoreForm,
+       PaperKind::blankForms,
+       SheetKind::letter,
+       2,
+       "612 x 792 pts (letter)",
+       18,
+       {18, 270, 522}},
+      {"forms each on its own page",
+       fixture("print_printed_forms_3.prn"),
+       PaperKind::printedForms,
+       SheetKind::singleForm,
+       3,
+       "612 x 252 pts",
+       18,
+       {0}},
+      {"forms three to an A4 sheet, one a third",
+       forms,
+       PaperKind::blankForms,
+       SheetKind::a4,
+       1,
+       "595.28 x 841.89 pts (A4)",
+       9.64,
+       {14.315, 294.945, 575.575}},
   };
   int n = 0;
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path pdf = writePdf("layout" + std::to_string(++n) + ".pdf", c.job, c.paper, onSheet(c.sheet));
+    const fs::path pdf =
+        writePdf("layout" + std::to_string(++n) + ".pdf", c.job, c.paper, onSheet(c.sheet));
     EXPECT_EQ(pdfInfo(pdf, "Pages"), std::to_string(c.sheets));
     EXPECT_EQ(pdfInfo(pdf, "Page size"), c.size);
     const std::vector<Page> pages = pagesOf(c.job, c.paper);
@@ -255,10 +312,11 @@ TEST_F(PageDrawing, EveryWordLandsOnItsLineAndColumn) {
 }
 
 TEST_F(PageDrawing, TheTitleGoesIntoTheDocument) {
-  const fs::path pdf = writePdf("titled.pdf", fixture("print_standard_cut_2.prn"), PaperKind::standard, {},
-                                "Coupons for Müller, A-1001");
+  const fs::path pdf = writePdf("titled.pdf", fixture("print_standard_cut_2.prn"),
+                                PaperKind::standard, {}, "Coupons for Müller, A-1001");
   EXPECT_EQ(pdfInfo(pdf, "Title"), "Coupons for Müller, A-1001");
-  const fs::path untitled = writePdf("untitled.pdf", fixture("print_standard_cut_2.prn"), PaperKind::standard);
+  const fs::path untitled =
+      writePdf("untitled.pdf", fixture("print_standard_cut_2.prn"), PaperKind::standard);
   EXPECT_EQ(pdfInfo(untitled, "Title"), "");
 }
 
@@ -267,7 +325,9 @@ TEST_F(PageDrawing, TheTitleGoesIntoTheDocument) {
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> grey;
-  bool dark(int x, int y) const { return grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 128; }
+  bool dark(int x, int y) const {
+    return grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 128;
+  }
 };
 
 // A binary PGM or PPM (its first channel).
@@ -293,11 +353,13 @@ Picture readPnm(const std::string& data) {
 // that are all dark from the first cell's middle to the last one's (a
 // corner's stroke starts at its middle), and a rule down a column likewise
 // a column of them.
-void expectUnbrokenRule(const Picture& p, double dpi, double left, double top, int line, int fromColumn, int toColumn) {
+void expectUnbrokenRule(const Picture& p, double dpi, double left, double top, int line,
+                        int fromColumn, int toColumn) {
   const double s = dpi / 72;
   const int x0 = static_cast<int>((left + (fromColumn + 0.5) * 7.2) * s);
   const int x1 = static_cast<int>((left + (toColumn + 0.5) * 7.2) * s);
-  const int y0 = static_cast<int>((top + line * 12) * s), y1 = static_cast<int>((top + (line + 1) * 12) * s);
+  const int y0 = static_cast<int>((top + line * 12) * s),
+            y1 = static_cast<int>((top + (line + 1) * 12) * s);
   int best = 0;
   for (int y = y0; y < y1; ++y) {
     int run = 0;
@@ -307,11 +369,13 @@ void expectUnbrokenRule(const Picture& p, double dpi, double left, double top, i
   EXPECT_EQ(best, x1 - x0 + 1) << "across line " << line + 1 << " at " << dpi << " dpi";
 }
 
-void expectUnbrokenColumn(const Picture& p, double dpi, double left, double top, int column, int fromLine, int toLine) {
+void expectUnbrokenColumn(const Picture& p, double dpi, double left, double top, int column,
+                          int fromLine, int toLine) {
   const double s = dpi / 72;
   const int y0 = static_cast<int>((top + (fromLine + 0.5) * 12) * s);
   const int y1 = static_cast<int>((top + (toLine + 0.5) * 12) * s);
-  const int x0 = static_cast<int>((left + column * 7.2) * s), x1 = static_cast<int>((left + (column + 1) * 7.2) * s);
+  const int x0 = static_cast<int>((left + column * 7.2) * s),
+            x1 = static_cast<int>((left + (column + 1) * 7.2) * s);
   int best = 0;
   for (int x = x0; x < x1; ++x) {
     int run = 0;
@@ -336,13 +400,15 @@ void expectJoinedFrames(const Picture& p, double dpi) {
 }
 
 TEST_F(PageDrawing, RulesAndFramesJoinWithoutAGapInPopplersPictures) {
-  const fs::path coupons = writePdf("coupons.pdf", fixture("print_standard_nocut_7.prn"), PaperKind::standard);
+  const fs::path coupons =
+      writePdf("coupons.pdf", fixture("print_standard_nocut_7.prn"), PaperKind::standard);
   const fs::path frames = writePdf("frames.pdf", frameJob, PaperKind::standard);
   for (int dpi : {200, 300}) {
     SCOPED_TRACE(dpi);
     auto picture = [&](const fs::path& pdf) {
       const fs::path out = dir_ / (pdf.stem().string() + std::to_string(dpi));
-      run("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(dpi) + " " + quoted(pdf) + " " + quoted(out));
+      run("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(dpi) + " " + quoted(pdf) +
+          " " + quoted(out));
       return readPnm(readFile(out.string() + ".pgm"));
     };
     const Picture page = picture(coupons);
@@ -355,7 +421,8 @@ TEST_F(PageDrawing, RulesAndFramesJoinWithoutAGapInPopplersPictures) {
 
 TEST_F(PageDrawing, APictureOfAPageAtItsResolution) {
   const std::vector<Page> pages = pagesOf(frameJob, PaperKind::standard);
-  const std::vector<Page> forms = pagesOf(fixture("print_blank_forms_3.prn"), PaperKind::blankForms);
+  const std::vector<Page> forms =
+      pagesOf(fixture("print_blank_forms_3.prn"), PaperKind::blankForms);
   struct Size {
     const Page& page;
     PaperKind paper;
@@ -373,14 +440,17 @@ TEST_F(PageDrawing, APictureOfAPageAtItsResolution) {
     ASSERT_GE(bytes.size(), 24u);
     ASSERT_EQ(bytes.substr(1, 3), "PNG");
     auto bigEndian = [&](size_t at) {
-      return (static_cast<std::uint8_t>(bytes[at]) << 24) | (static_cast<std::uint8_t>(bytes[at + 1]) << 16) |
-             (static_cast<std::uint8_t>(bytes[at + 2]) << 8) | static_cast<std::uint8_t>(bytes[at + 3]);
+      return (static_cast<std::uint8_t>(bytes[at]) << 24) |
+             (static_cast<std::uint8_t>(bytes[at + 1]) << 16) |
+             (static_cast<std::uint8_t>(bytes[at + 2]) << 8) |
+             static_cast<std::uint8_t>(bytes[at + 3]);
     };
     EXPECT_EQ(bigEndian(16), s.width) << s.dpi;
     EXPECT_EQ(bigEndian(20), s.height) << s.dpi;
   }
   // cairo's own rasterizer must join the frames as well.
-  if (std::system("command -v pngtopnm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pngtopnm (netpbm) is not installed";
+  if (std::system("command -v pngtopnm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pngtopnm (netpbm) is not installed";
   for (int dpi : {200, 300}) {
     const fs::path png = dir_ / "frames.png";
     drawPagePng(pages[0], PaperKind::standard, dpi, png.string());
@@ -402,13 +472,15 @@ TEST_F(PageDrawing, TheHookDrawsOnEachPageInItsCells) {
     grids.emplace_back(grid.left, grid.top);
     drawBlock(cr, grid.cellLeft(60), grid.lineTop(19), 10 * cellWidth, 2 * lineHeight);
   };
-  const fs::path pdf = writePdf("hooked.pdf", fixture("print_blank_forms_3.prn"), PaperKind::blankForms, options);
+  const fs::path pdf =
+      writePdf("hooked.pdf", fixture("print_blank_forms_3.prn"), PaperKind::blankForms, options);
   EXPECT_EQ(grids, (std::vector<std::pair<double, double>>{{18, 18}, {18, 270}, {18, 522}}));
   const fs::path out = dir_ / "hooked";
   run("pdftoppm -gray -singlefile -r 72 " + quoted(pdf) + " " + quoted(out));
   const Picture picture = readPnm(readFile(out.string() + ".pgm"));
   for (double top : {18, 270, 522}) {
-    for (int y = static_cast<int>(top + 19 * 12) + 1; y < static_cast<int>(top + 21 * 12) - 1; ++y) {
+    for (int y = static_cast<int>(top + 19 * 12) + 1; y < static_cast<int>(top + 21 * 12) - 1;
+         ++y) {
       EXPECT_TRUE(picture.dark(18 + 60 * 7.2 + 2, y)) << y;
       EXPECT_TRUE(picture.dark(18 + 70 * 7.2 - 2, y)) << y;
       EXPECT_FALSE(picture.dark(18 + 60 * 7.2 - 2, y)) << y;  // and nothing around it
@@ -422,7 +494,8 @@ struct SinkFull : std::runtime_error {
 };
 
 TEST_F(PageDrawing, TheSinksFailureComesOutOfTheWriter) {
-  const std::vector<Page> pages = pagesOf(fixture("print_standard_nocut_7.prn"), PaperKind::standard);
+  const std::vector<Page> pages =
+      pagesOf(fixture("print_standard_nocut_7.prn"), PaperKind::standard);
   size_t taken = 0;
   auto writeAll = [&](size_t room) {
     taken = 0;
@@ -474,8 +547,12 @@ TEST_F(PageDrawing, AMissingFontIsNamed) {
 
 TEST_F(PageDrawing, APictureThatCannotBeWrittenIsAnError) {
   const Page page = pagesOf("A", PaperKind::standard)[0];
-  EXPECT_THROW(drawPagePng(page, PaperKind::standard, 72, (dir_ / "no" / "such" / "dir.png").string()), DrawingError);
-  EXPECT_THROW(PdfWriter(PaperKind::standard, [](std::span<const std::uint8_t>) {}, onSheet(SheetKind::singleForm)),
+  EXPECT_THROW(
+      drawPagePng(page, PaperKind::standard, 72, (dir_ / "no" / "such" / "dir.png").string()),
+      DrawingError);
+  EXPECT_THROW(PdfWriter(
+                   PaperKind::standard, [](std::span<const std::uint8_t>) {},
+                   onSheet(SheetKind::singleForm)),
                std::invalid_argument);
 }
 
