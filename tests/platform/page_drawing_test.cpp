@@ -1,115 +1,26 @@
 #include "platform/page_drawing.hpp"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <regex>
-#include <sstream>
+#include <span>
+#include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "support/drawing_test.hpp"
+#include "support/poppler_tools.hpp"
 
 namespace kestrano {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace test;
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(KESTRANO_FIXTURES) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// What a command printed on its standard output.
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return out;
-}
-
-std::string quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-DrawingOptions onSheet(SheetKind sheet, std::string fontPath = {}) {
-  DrawingOptions options;
-  options.sheet = sheet;
-  options.fontPath = std::move(fontPath);
-  return options;
-}
-
-class PageDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("kestrano-pages-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::vector<Page> pagesOf(const std::string& job, PaperKind paper) {
-    std::vector<Page> pages;
-    PageModel model(paper, [&](const Page& page) { pages.push_back(page); });
-    model.feed(job);
-    model.finish();
-    return pages;
-  }
-
-  // The job through the page model straight into a PDF file.
-  fs::path writePdf(const std::string& name, const std::string& job, PaperKind paper,
-                    DrawingOptions options = {}, const std::string& title = {}) {
-    const fs::path path = dir_ / name;
-    std::ofstream out(path, std::ios::binary);
-    PdfWriter writer(
-        paper,
-        [&](std::span<const std::uint8_t> bytes) {
-          out.write(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<std::streamsize>(bytes.size()));
-        },
-        std::move(options), title);
-    PageModel model(paper, [&](const Page& page) { writer.addPage(page); });
-    model.feed(job);
-    model.finish();
-    writer.finish();
-    return path;
-  }
-
-  fs::path dir_;
-};
-
-// -- What poppler reads back -------------------------------------------------
-
-std::string pdfInfo(const fs::path& pdf, const std::string& field) {
-  const std::string info = run("pdfinfo " + quoted(pdf));
-  std::smatch match;
-  if (!std::regex_search(info, match, std::regex("(^|\n)" + field + ":\\s*([^\n]*)"))) return {};
-  return match[2];
-}
+class PageDrawing : public DrawingTest {};
 
 struct PlacedWord {
   int page, line, column;  // the job's page; lines and columns from 0
@@ -122,44 +33,21 @@ std::ostream& operator<<(std::ostream& out, const PlacedWord& w) {
              << " '" << w.text << "'";
 }
 
-std::string unescaped(std::string text) {
-  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
-                                                          {"&quot;", "\""}, {"&apos;", "'"},
-                                                          {"&#39;", "'"},   {"&amp;", "&"}};
-  for (auto [entity, ch] : entities) {
-    for (size_t at; (at = text.find(entity)) != std::string::npos;)
-      text.replace(at, std::strlen(entity), ch);
-  }
-  return text;
-}
-
 // Every word pdftotext finds, turned back into a job page, line and column
 // through where the pages should lie on the sheets.
 std::vector<PlacedWord> wordsInPdf(const fs::path& pdf, double left,
                                    const std::vector<double>& tops, int lines) {
-  const std::string html = run("pdftotext -bbox " + quoted(pdf) + " -");
   std::vector<PlacedWord> words;
-  const std::regex pageTag("<page ");
-  const std::regex wordTag(
-      "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"-?[0-9.]+\" "
-      "yMax=\"(-?[0-9.]+)\">([^<]*)</word>");
-  int sheet = -1;
   const auto pagesPerSheet = static_cast<int>(tops.size());
-  const std::regex anyTag("<page |<word [^\n]*</word>");
-  for (std::sregex_iterator it(html.begin(), html.end(), anyTag), end; it != end; ++it) {
-    const std::string tag = it->str();
-    std::smatch m;
-    if (std::regex_search(tag, pageTag)) {
-      ++sheet;
-      continue;
-    }
-    if (!std::regex_match(tag, m, wordTag)) continue;
-    const double x = std::stod(m[1]), middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
-    PlacedWord word{-1, -1, static_cast<int>(std::lround((x - left) / 7.2)), unescaped(m[4])};
+  for (const test::PdfWord& found : test::pdfWords(pdf)) {
+    const double middle = (found.yMin + found.yMax) / 2;
+    PlacedWord word{-1, -1, static_cast<int>(std::lround((found.xMin - left) / 7.2)), found.text};
     for (int slot = 0; slot < pagesPerSheet; ++slot) {
       const double line = std::floor((middle - tops[static_cast<size_t>(slot)]) / 12);
-      if (line >= 0 && line < lines)
-        word = {sheet * pagesPerSheet + slot, static_cast<int>(line), word.column, word.text};
+      if (line >= 0 && line < lines) {
+        word.page = found.sheet * pagesPerSheet + slot;
+        word.line = static_cast<int>(line);
+      }
     }
     words.push_back(word);
   }
@@ -321,175 +209,6 @@ TEST_F(PageDrawing, TheTitleGoesIntoTheDocument) {
   const fs::path untitled =
       writePdf("untitled.pdf", fixture("print_standard_cut_2.prn"), PaperKind::standard);
   EXPECT_EQ(pdfInfo(untitled, "Title"), "");
-}
-
-// -- Pictures ----------------------------------------------------------------
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> grey;
-  bool dark(int x, int y) const {
-    return grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 128;
-  }
-};
-
-// A binary PGM or PPM (its first channel).
-Picture readPnm(const std::string& data) {
-  std::istringstream header(data);
-  std::string magic;
-  int maxValue = 0;
-  Picture picture;
-  header >> magic >> picture.width >> picture.height >> maxValue;
-  EXPECT_TRUE((magic == "P5" || magic == "P6") && maxValue == 255) << magic;
-  const size_t channels = magic == "P6" ? 3 : 1;
-  const size_t start = static_cast<size_t>(header.tellg()) + 1;
-  const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-  EXPECT_EQ(data.size() - start, count * channels);
-  picture.grey.resize(std::min(count, (data.size() - start) / channels));
-  for (size_t i = 0; i < picture.grey.size(); ++i) {
-    picture.grey[i] = static_cast<std::uint8_t>(data[start + i * channels]);
-  }
-  return picture;
-}
-
-// A rule drawn along a line from one cell to another has a row of pixels
-// that are all dark from the first cell's middle to the last one's (a
-// corner's stroke starts at its middle), and a rule down a column likewise
-// a column of them.
-void expectUnbrokenRule(const Picture& p, double dpi, double left, double top, int line,
-                        int fromColumn, int toColumn) {
-  const double s = dpi / 72;
-  const int x0 = static_cast<int>((left + (fromColumn + 0.5) * 7.2) * s);
-  const int x1 = static_cast<int>((left + (toColumn + 0.5) * 7.2) * s);
-  const int y0 = static_cast<int>((top + line * 12) * s),
-            y1 = static_cast<int>((top + (line + 1) * 12) * s);
-  int best = 0;
-  for (int y = y0; y < y1; ++y) {
-    int run = 0;
-    for (int x = x0; x <= x1 && p.dark(x, y); ++x) ++run;
-    best = std::max(best, run);
-  }
-  EXPECT_EQ(best, x1 - x0 + 1) << "across line " << line + 1 << " at " << dpi << " dpi";
-}
-
-void expectUnbrokenColumn(const Picture& p, double dpi, double left, double top, int column,
-                          int fromLine, int toLine) {
-  const double s = dpi / 72;
-  const int y0 = static_cast<int>((top + (fromLine + 0.5) * 12) * s);
-  const int y1 = static_cast<int>((top + (toLine + 0.5) * 12) * s);
-  const int x0 = static_cast<int>((left + column * 7.2) * s),
-            x1 = static_cast<int>((left + (column + 1) * 7.2) * s);
-  int best = 0;
-  for (int x = x0; x < x1; ++x) {
-    int run = 0;
-    for (int y = y0; y <= y1 && p.dark(x, y); ++y) ++run;
-    best = std::max(best, run);
-  }
-  EXPECT_EQ(best, y1 - y0 + 1) << "down column " << column + 1 << " at " << dpi << " dpi";
-}
-
-// Two boxes side by side, and below them the coupon's rule.
-const std::string frameJob =
-    "\r\n"
-    "    \xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc2\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf\r\n"
-    "    \xb3        \xb3        \xb3\r\n"
-    "    \xc3\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc5\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb4\r\n"
-    "    \xb3        \xb3        \xb3\r\n"
-    "    \xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc1\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9\r\n";
-
-void expectJoinedFrames(const Picture& p, double dpi) {
-  for (int line : {1, 3, 5}) expectUnbrokenRule(p, dpi, 18, 0, line, 4, 22);
-  for (int column : {4, 13, 22}) expectUnbrokenColumn(p, dpi, 18, 0, column, 1, 5);
-}
-
-TEST_F(PageDrawing, RulesAndFramesJoinWithoutAGapInPopplersPictures) {
-  const fs::path coupons =
-      writePdf("coupons.pdf", fixture("print_standard_nocut_7.prn"), PaperKind::standard);
-  const fs::path frames = writePdf("frames.pdf", frameJob, PaperKind::standard);
-  for (int dpi : {200, 300}) {
-    SCOPED_TRACE(dpi);
-    auto picture = [&](const fs::path& pdf) {
-      const fs::path out = dir_ / (pdf.stem().string() + std::to_string(dpi));
-      run("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(dpi) + " " + quoted(pdf) +
-          " " + quoted(out));
-      return readPnm(readFile(out.string() + ".pgm"));
-    };
-    const Picture page = picture(coupons);
-    ASSERT_EQ(page.width, static_cast<int>(std::lround(8.5 * dpi)));
-    // The rule under the lender's address, columns 5 to 79.
-    expectUnbrokenRule(page, dpi, 18, 0, 6, 4, 78);
-    expectJoinedFrames(picture(frames), dpi);
-  }
-}
-
-TEST_F(PageDrawing, APictureOfAPageAtItsResolution) {
-  const std::vector<Page> pages = pagesOf(frameJob, PaperKind::standard);
-  const std::vector<Page> forms =
-      pagesOf(fixture("print_blank_forms_3.prn"), PaperKind::blankForms);
-  struct Size {
-    const Page& page;
-    PaperKind paper;
-    SheetKind sheet;
-    double dpi;
-    int width, height;
-  };
-  const Size sizes[] = {{pages[0], PaperKind::standard, SheetKind::letter, 100, 850, 1100},
-                        {pages[0], PaperKind::standard, SheetKind::a4, 72, 595, 842},
-                        {forms[1], PaperKind::blankForms, SheetKind::letter, 300, 2550, 1050}};
-  for (const Size& s : sizes) {
-    const fs::path png = dir_ / "page.png";
-    drawPagePng(s.page, s.paper, s.dpi, png.string(), onSheet(s.sheet));
-    const std::string bytes = readFile(png);
-    ASSERT_GE(bytes.size(), 24u);
-    ASSERT_EQ(bytes.substr(1, 3), "PNG");
-    auto bigEndian = [&](size_t at) {
-      return (static_cast<std::uint8_t>(bytes[at]) << 24) |
-             (static_cast<std::uint8_t>(bytes[at + 1]) << 16) |
-             (static_cast<std::uint8_t>(bytes[at + 2]) << 8) |
-             static_cast<std::uint8_t>(bytes[at + 3]);
-    };
-    EXPECT_EQ(bigEndian(16), s.width) << s.dpi;
-    EXPECT_EQ(bigEndian(20), s.height) << s.dpi;
-  }
-  // cairo's own rasterizer must join the frames as well.
-  if (std::system("command -v pngtopnm >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "pngtopnm (netpbm) is not installed";
-  for (int dpi : {200, 300}) {
-    const fs::path png = dir_ / "frames.png";
-    drawPagePng(pages[0], PaperKind::standard, dpi, png.string());
-    expectJoinedFrames(readPnm(run("pngtopnm " + quoted(png))), dpi);
-  }
-}
-
-void drawBlock(cairo_t* cr, double x, double y, double width, double height) {
-  cairo_rectangle(cr, x, y, width, height);
-  cairo_fill(cr);
-}
-
-TEST_F(PageDrawing, TheHookDrawsOnEachPageInItsCells) {
-  // A block over free cells of each form's last two lines.
-  std::vector<std::pair<double, double>> grids;
-  DrawingOptions options;
-  options.afterPage = [&](cairo_t* cr, const CellGrid& grid, const Page& page) {
-    EXPECT_EQ(page.lines.size(), 21u);
-    grids.emplace_back(grid.left, grid.top);
-    drawBlock(cr, grid.cellLeft(60), grid.lineTop(19), 10 * cellWidth, 2 * lineHeight);
-  };
-  const fs::path pdf =
-      writePdf("hooked.pdf", fixture("print_blank_forms_3.prn"), PaperKind::blankForms, options);
-  EXPECT_EQ(grids, (std::vector<std::pair<double, double>>{{18, 18}, {18, 270}, {18, 522}}));
-  const fs::path out = dir_ / "hooked";
-  run("pdftoppm -gray -singlefile -r 72 " + quoted(pdf) + " " + quoted(out));
-  const Picture picture = readPnm(readFile(out.string() + ".pgm"));
-  for (double top : {18, 270, 522}) {
-    for (int y = static_cast<int>(top + 19 * 12) + 1; y < static_cast<int>(top + 21 * 12) - 1;
-         ++y) {
-      EXPECT_TRUE(picture.dark(18 + 60 * 7.2 + 2, y)) << y;
-      EXPECT_TRUE(picture.dark(18 + 70 * 7.2 - 2, y)) << y;
-      EXPECT_FALSE(picture.dark(18 + 60 * 7.2 - 2, y)) << y;  // and nothing around it
-      EXPECT_FALSE(picture.dark(18 + 70 * 7.2 + 2, y)) << y;
-    }
-  }
 }
 
 struct SinkFull : std::runtime_error {
