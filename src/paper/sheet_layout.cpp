@@ -1,0 +1,70 @@
+#include "paper/sheet_layout.hpp"
+
+#include <stdexcept>
+
+namespace kestrano {
+namespace {
+
+constexpr double letterWidth = 612, letterHeight = 792;
+constexpr double a4Width = 595.28, a4Height = 841.89;
+constexpr double gridWidth = gridColumns * cellWidth;
+
+// Letter centres the 80 columns with 18 pt each side; A4 is narrower, so the
+// grid is centred on it too rather than kept 18 pt from the left edge.
+constexpr double a4Left = (a4Width - gridWidth) / 2;
+
+}  // namespace
+
+SheetPlan sheetPlan(PaperKind paper, SheetKind sheet) {
+  const int lines = linesPerPage(paper);
+  const double pageHeight = lines * lineHeight;
+  SheetPlan plan;
+  plan.first.lines = lines;
+  if (!isForm(paper)) {
+    switch (sheet) {
+      case SheetKind::letter:
+        plan.width = letterWidth;
+        plan.height = letterHeight;
+        plan.first.left = 18;
+        return plan;
+      case SheetKind::a4:
+        // 66 lines are 11 in, shorter than A4: centred, the spare split above and below.
+        plan.width = a4Width;
+        plan.height = a4Height;
+        plan.first.left = a4Left;
+        plan.first.top = (a4Height - pageHeight) / 2;
+        return plan;
+      case SheetKind::singleForm:
+        break;
+    }
+    throw std::invalid_argument("standard paper does not fit a form-sized page");
+  }
+  switch (sheet) {
+    case SheetKind::letter:
+      // Three 3.5 in forms one after the other, 18 pt spare above and below.
+      plan.width = letterWidth;
+      plan.height = letterHeight;
+      plan.pagesPerSheet = 3;
+      plan.first.left = 18;
+      plan.first.top = (letterHeight - 3 * pageHeight) / 2;
+      plan.pagePitch = pageHeight;
+      break;
+    case SheetKind::a4:
+      // A4 coupon stock is perforated in thirds (99 mm): each form centred in its third.
+      plan.width = a4Width;
+      plan.height = a4Height;
+      plan.pagesPerSheet = 3;
+      plan.first.left = a4Left;
+      plan.pagePitch = a4Height / 3;
+      plan.first.top = (plan.pagePitch - pageHeight) / 2;
+      break;
+    case SheetKind::singleForm:
+      plan.width = letterWidth;
+      plan.height = pageHeight;
+      plan.first.left = 18;
+      break;
+  }
+  return plan;
+}
+
+}  // namespace kestrano

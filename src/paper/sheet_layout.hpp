@@ -1,0 +1,45 @@
+#pragma once
+
+#include "console/paper_kind.hpp"
+
+namespace kestrano {
+
+// The printer's grid: 10 characters and 6 lines to the inch, in points.
+inline constexpr double cellWidth = 7.2;
+inline constexpr double lineHeight = 12.0;
+inline constexpr int gridColumns = 80;
+
+// Where one page's grid lies on its sheet, in points from the sheet's top
+// left corner. Lines and columns count from 0.
+struct CellGrid {
+  double left = 0;  // the left edge of the first column
+  double top = 0;   // the top of the first line
+  int lines = 0;
+
+  double cellLeft(int column) const { return left + column * cellWidth; }
+  double lineTop(int line) const { return top + line * lineHeight; }
+};
+
+// The sheets the pages are drawn on. Standard paper goes one page to a
+// Letter or A4 sheet; forms go three to a Letter or A4 sheet of perforated
+// coupon stock, or each on a page of its own the size of the form.
+enum class SheetKind { letter, a4, singleForm };
+
+struct SheetPlan {
+  double width = 0;  // points
+  double height = 0;
+  int pagesPerSheet = 1;
+  CellGrid first;        // the grid of the sheet's first page
+  double pagePitch = 0;  // how far down each next page on the sheet lies
+
+  CellGrid grid(int slot) const {
+    CellGrid g = first;
+    g.top += slot * pagePitch;
+    return g;
+  }
+};
+
+// Throws std::invalid_argument for standard paper on a form-sized page.
+SheetPlan sheetPlan(PaperKind paper, SheetKind sheet);
+
+}  // namespace kestrano

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kestrano {
+
+// The monospaced font that draws code page 437 cells on the 7.2 x 12 pt grid.
+// Box drawing and block glyphs get a font matrix of their own, stretched so
+// that they fill the whole line and overlap the next a little: frames and
+// rules then join from cell to cell and line to line.
+class GridFont {
+ public:
+  // Throws DrawingError when the font file is missing or unreadable.
+  explicit GridFont(const std::string& path);
+  ~GridFont();
+  GridFont(const GridFont&) = delete;
+  GridFont& operator=(const GridFont&) = delete;
+
+  struct Glyph {
+    unsigned long index = 0;  // 0 (the font's missing glyph) when the font lacks it
+    bool stretched = false;   // box drawing or block: drawn with boxMatrix
+    bool blank = true;        // nothing to draw
+    char utf8[5] = {};        // the character, so the PDF's text reads back
+  };
+
+  cairo_font_face_t* face() const { return face_; }
+  const Glyph& glyph(std::uint8_t byte) const { return glyphs_[byte]; }
+
+  const cairo_matrix_t& textMatrix() const { return textMatrix_; }
+  const cairo_matrix_t& boxMatrix() const { return boxMatrix_; }
+  double textBaseline() const { return textBaseline_; }  // below a line's top, points
+  double boxBaseline() const { return boxBaseline_; }
+
+ private:
+  cairo_font_face_t* face_ = nullptr;
+  std::array<Glyph, 256> glyphs_{};
+  cairo_matrix_t textMatrix_{};
+  cairo_matrix_t boxMatrix_{};
+  double textBaseline_ = 0;
+  double boxBaseline_ = 0;
+};
+
+// The font to draw with: the one asked for, else $KESTRANO_FONT, else DejaVu
+// Sans Mono where Debian installs it.
+std::string gridFontPath(const std::string& chosen = {});
+
+}  // namespace kestrano

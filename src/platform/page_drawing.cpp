@@ -1,0 +1,226 @@
+#include "platform/page_drawing.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/grid_font.hpp"
+
+namespace kestrano {
+namespace {
+
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextRelease {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+using Context = std::unique_ptr<cairo_t, ContextRelease>;
+
+void throwIfFailed(cairo_status_t status, const char* doing) {
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw DrawingError(std::string(doing) + ": " + cairo_status_to_string(status));
+  }
+}
+
+// Draws pages' cells with one font; its buffers serve page after page.
+class PagePainter {
+ public:
+  PagePainter(const std::string& fontPath, PageHook hook)
+      : font_(gridFontPath(fontPath)), hook_(std::move(hook)) {
+    options_ = cairo_font_options_create();
+    // Outlines as drawn, at the computed places: hinting would pull the
+    // stretched glyphs off the line edges in pictures.
+    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+  }
+  ~PagePainter() { cairo_font_options_destroy(options_); }
+  PagePainter(const PagePainter&) = delete;
+  PagePainter& operator=(const PagePainter&) = delete;
+
+  void paint(cairo_t* cr, const Page& page, const CellGrid& grid) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_face(cr, font_.face());
+    cairo_set_font_options(cr, options_);
+    const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
+    for (int line = 0; line < lines; ++line)
+      paintLine(cr, page.lines[static_cast<size_t>(line)], grid, line);
+    cairo_restore(cr);
+    if (hook_) {
+      cairo_save(cr);
+      struct Restore {
+        cairo_t* cr;
+        ~Restore() { cairo_restore(cr); }
+      } restore{cr};
+      hook_(cr, grid, page);
+    }
+  }
+
+ private:
+  // Glyphs go out in runs of one matrix, in the line's order, so the PDF's
+  // text reads left to right.
+  void paintLine(cairo_t* cr, const std::string& cells, const CellGrid& grid, int line) {
+    bool stretched = false;
+    for (size_t column = 0; column < cells.size(); ++column) {
+      const GridFont::Glyph& g = font_.glyph(static_cast<std::uint8_t>(cells[column]));
+      if (g.blank) continue;
+      if (g.stretched != stretched) {
+        showRun(cr, stretched);
+        stretched = g.stretched;
+      }
+      const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
+      glyphs_.push_back(
+          {g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
+      const int bytes = static_cast<int>(std::strlen(g.utf8));
+      text_.append(g.utf8, static_cast<size_t>(bytes));
+      clusters_.push_back({bytes, 1});
+    }
+    showRun(cr, stretched);
+  }
+
+  void showRun(cairo_t* cr, bool stretched) {
+    if (glyphs_.empty()) return;
+    cairo_set_font_matrix(cr, stretched ? &font_.boxMatrix() : &font_.textMatrix());
+    cairo_show_text_glyphs(cr, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                           static_cast<int>(glyphs_.size()), clusters_.data(),
+                           static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+    glyphs_.clear();
+    text_.clear();
+    clusters_.clear();
+  }
+
+  GridFont font_;
+  PageHook hook_;
+  cairo_font_options_t* options_ = nullptr;
+  std::vector<cairo_glyph_t> glyphs_;
+  std::vector<cairo_text_cluster_t> clusters_;
+  std::string text_;
+};
+
+}  // namespace
+
+struct PdfWriter::State {
+  State(PaperKind paper, ByteSink byteSink, DrawingOptions options)
+      : sink(std::move(byteSink)),
+        plan(sheetPlan(paper, options.sheet)),
+        painter(options.fontPath, std::move(options.afterPage)) {}
+  // An unfinished document is abandoned (also when the writer's constructor
+  // failed): what cairo writes while it is destroyed goes nowhere.
+  ~State() {
+    if (!finished) abandoned = true;
+  }
+
+  // cairo is C: the sink's exception is kept here and thrown again on our side.
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* state = static_cast<State*>(closure);
+    if (state->abandoned) return CAIRO_STATUS_SUCCESS;
+    if (state->sinkError) return CAIRO_STATUS_WRITE_ERROR;
+    try {
+      state->sink(std::span(data, length));
+      return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+      state->sinkError = std::current_exception();
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+  }
+
+  void check(const char* doing) const {
+    if (sinkError) std::rethrow_exception(sinkError);
+    throwIfFailed(cairo_surface_status(surface.get()), doing);
+    throwIfFailed(cairo_status(cr.get()), doing);
+  }
+
+  ByteSink sink;
+  std::exception_ptr sinkError;
+  bool abandoned = false;
+  bool finished = false;
+  SheetPlan plan;
+  PagePainter painter;
+  Surface surface;
+  Context cr;
+  int slot = 0;  // the next page's place on the sheet
+  int sheets = 0;
+};
+
+PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
+                     const std::string& title)
+    : state_(std::make_unique<State>(paper, std::move(sink), std::move(options))) {
+  State& s = *state_;
+  s.surface.reset(
+      cairo_pdf_surface_create_for_stream(&State::write, &s, s.plan.width, s.plan.height));
+  s.cr.reset(cairo_create(s.surface.get()));
+  if (!title.empty())
+    cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATOR, "KESTRANO");
+  s.check("starting the PDF");
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::addPage(const Page& page) {
+  State& s = *state_;
+  if (s.finished) throw std::logic_error("the PDF is finished");
+  s.check("drawing a page");
+  s.painter.paint(s.cr.get(), page, s.plan.grid(s.slot));
+  if (++s.slot == s.plan.pagesPerSheet) {
+    cairo_show_page(s.cr.get());
+    s.slot = 0;
+    ++s.sheets;
+  }
+  s.check("drawing a page");
+}
+
+void PdfWriter::finish() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.check("drawing a page");
+  if (s.slot > 0) {
+    cairo_show_page(s.cr.get());
+    s.slot = 0;
+    ++s.sheets;
+  }
+  s.check("drawing a page");
+  s.cr.reset();
+  cairo_surface_finish(s.surface.get());
+  s.finished = true;
+  if (s.sinkError) std::rethrow_exception(s.sinkError);
+  throwIfFailed(cairo_surface_status(s.surface.get()), "writing the PDF");
+}
+
+int PdfWriter::sheetsOut() const {
+  return state_->sheets;
+}
+
+void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::string& path,
+                 const DrawingOptions& options) {
+  if (!(dpi > 0 && dpi <= 2400))
+    throw std::invalid_argument("a picture's resolution is 1 to 2400 dpi");
+  const SheetPlan plan = sheetPlan(paper, isForm(paper) ? SheetKind::singleForm : options.sheet);
+  const double scale = dpi / 72;
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                             static_cast<int>(std::lround(plan.width * scale)),
+                                             static_cast<int>(std::lround(plan.height * scale))));
+  throwIfFailed(cairo_surface_status(surface.get()), "making the picture");
+  Context cr(cairo_create(surface.get()));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  cairo_scale(cr.get(), scale, scale);
+  PagePainter painter(options.fontPath, options.afterPage);
+  painter.paint(cr.get(), page, plan.grid(0));
+  throwIfFailed(cairo_status(cr.get()), "drawing the picture");
+  cr.reset();
+  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (written != CAIRO_STATUS_SUCCESS) {
+    throw DrawingError("writing " + path + ": " + cairo_status_to_string(written));
+  }
+}
+
+}  // namespace kestrano
