@@ -1,0 +1,43 @@
+#pragma once
+
+// A lender's loan export: a CSV file whose header row names the columns
+// name, account, payment, payments, start and final (in any order, letter
+// case and surrounding blanks ignored, other columns ignored) and whose other
+// rows are one booklet each.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "booklet/booklet.hpp"
+
+namespace kestrano {
+
+struct LoanCsvError {
+  int line = 0;  // the physical line (from 1) its row starts on
+  std::string message;
+
+  bool operator==(const LoanCsvError&) const = default;
+};
+
+struct LoanCsv {
+  std::vector<Booklet> booklets;     // in file order; none when there are errors
+  std::vector<LoanCsvError> errors;  // every one of the file, in line order
+};
+
+// The file's bytes: UTF-8 (ASCII included), with or without a byte order
+// mark. Every row is checked before any booklet is given; lines that hold
+// nothing but blanks and commas are passed over. The fields become what the
+// entry screen makes of the same typed text:
+//   name, account, final  texts in code page 437, at most a typed line long
+//   payment               an amount: 99.99, 1,234.50 or $1,234.50
+//   payments              a whole number from 1 to 32767
+//   start                 a date MM/DD/YY, which the due dates step on from
+// Blanks around a field are dropped, quoted or not; none of the six may be
+// empty.
+LoanCsv readLoanCsv(std::string_view bytes);
+
+// "FILE:LINE: what is wrong", as the error is shown.
+std::string errorText(std::string_view fileName, const LoanCsvError& error);
+
+}  // namespace kestrano
