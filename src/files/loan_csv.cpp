@@ -201,10 +201,13 @@ class RowCheck {
       fail(column, "is not a date written MM/DD/YY");
       return {};
     }
-    const auto twoDigits = [&](size_t at) { return (value[at] - '0') * 10 + (value[at + 1] - '0'); };
+    const auto twoDigits = [&](size_t at) {
+      return (value[at] - '0') * 10 + (value[at + 1] - '0');
+    };
     const int month = twoDigits(0);
     const int day = twoDigits(3);
     const int year = twoDigits(6);
+    // 02/29 in every fourth year: 00 is 2000, a leap year.
     constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool exists = month >= 1 && month <= 12 && day >= 1 && day <= monthDays[month - 1] &&
                         !(month == 2 && day == 29 && year % 4 != 0);
@@ -230,7 +233,9 @@ std::optional<Booklet> readBooklet(const CsvRow& row, const Header& header,
   }
   if (row.fields.size() != header.width) {
     // A comma or a line break outside quotes shifts every field after it.
-    const auto fields = [](size_t n) { return std::to_string(n) + (n == 1 ? " field" : " fields"); };
+    const auto fields = [](size_t n) {
+      return std::to_string(n) + (n == 1 ? " field" : " fields");
+    };
     check.fail("the row has " + fields(row.fields.size()) + "; the header has " +
                std::to_string(header.width));
     return std::nullopt;

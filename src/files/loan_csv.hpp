@@ -26,15 +26,17 @@ struct LoanCsv {
 };
 
 // The file's bytes: UTF-8 (ASCII included), with or without a byte order
-// mark. Every row is checked before any booklet is given; lines that hold
-// nothing but blanks and commas are passed over. The fields become what the
-// entry screen makes of the same typed text:
-//   name, account, final  texts in code page 437, at most a typed line long
+// mark. Every row is checked before any booklet is given; rows whose fields
+// are all empty or blank are passed over. Blanks around a field are dropped,
+// quoted or not, and none of the six may be left empty. The fields become
+// what the entry screen makes of the same typed text:
+//   name, account, final  texts in code page 437, no longer than a typed line
+//                         (a double quote becomes an apostrophe)
 //   payment               an amount: 99.99, 1,234.50 or $1,234.50
 //   payments              a whole number from 1 to 32767
-//   start                 a date MM/DD/YY, which the due dates step on from
-// Blanks around a field are dropped, quoted or not; none of the six may be
-// empty.
+//   start                 MM/DD/YY, a day of the calendar: the due dates step
+//                         its month and year and copy its day
+// The reserved fields and fileName stay empty.
 LoanCsv readLoanCsv(std::string_view bytes);
 
 // "FILE:LINE: what is wrong", as the error is shown.

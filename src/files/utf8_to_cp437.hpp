@@ -10,8 +10,8 @@ namespace kestrano {
 struct Cp437Text {
   enum class Status { ok, notUtf8, noByte };
   Status status = Status::ok;
-  std::string bytes;      // the code page 437 text, when ok
-  char32_t missing = 0;   // the first character code page 437 has no byte for
+  std::string bytes;     // the code page 437 text, when ok
+  char32_t missing = 0;  // the first character code page 437 has no byte for
 };
 
 // Each character as its code page 437 byte (ASCII as it is). Overlong forms,

@@ -34,8 +34,11 @@ TEST(CsvReader, FieldsAndTheLinesTheirRowsStartOn) {
       // those of an unquoted field are kept, and so are its stray quotes.
       {"  \"a\"  , b ,c\"d\" ", {{1, {"a", " b ", "c\"d\" "}, ""}}},
       {" \t", {{1, {" \t"}, ""}}},
-      {"\"a\"b,c\nd", {{1, {"a", "c"}, "text follows the closing quote of a field"}, {2, {"d"}, ""}}},
-      {"a\n\"b\nc", {{1, {"a"}, ""}, {2, {"b\nc"}, "a quoted field is not closed before the end of the file"}}},
+      {"\"a\"b,c\nd",
+       {{1, {"a", "c"}, "text follows the closing quote of a field"}, {2, {"d"}, ""}}},
+      {"a\n\"b\nc",
+       {{1, {"a"}, ""},
+        {2, {"b\nc"}, "a quoted field is not closed before the end of the file"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(readCsvRows(c.text), c.rows) << c.text;
 }

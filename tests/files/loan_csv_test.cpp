@@ -44,7 +44,8 @@ struct GoodFile {
 
 TEST(LoanCsv, ReadsEveryWayAFileMayBeWritten) {
   const GoodFile cases[] = {
-      {"plain", header + "John Smith,A-100,99.99,12,01/15/25,130.25\nAnn Lee,B-2,5,3,02/28/24,4.50\n",
+      {"plain",
+       header + "John Smith,A-100,99.99,12,01/15/25,130.25\nAnn Lee,B-2,5,3,02/28/24,4.50\n",
        {johnSmith, annLee}},
       {"columns in another order, any case, blanks around the names, others ignored",
        " Final ,START,Payments,Notes,PAYMENT , Account,nAmE,\n"
@@ -52,7 +53,8 @@ TEST(LoanCsv, ReadsEveryWayAFileMayBeWritten) {
        {johnSmith}},
       {"quoted fields with commas, doubled quotes and line breaks; blanks around the quotes",
        "name,account,payment,payments,start,final,notes\n"
-       "\"Smith, John\" , \"A \"\"7\"\"\",\"$1,234.50\",\"3\",02/29/24,\"$1,300.00\",\"two\r\nlines\"\n"
+       "\"Smith, John\" , \"A \"\"7\"\"\",\"$1,234.50\",\"3\",02/29/24,"
+       "\"$1,300.00\",\"two\r\nlines\"\n"
        "Ann Lee,B-2,5,3,02/28/24,4.50,\"\"\n",
        {loan("Smith, John", "A '7'", 1234.5f, 3, "02/29/24", "$1,300.00"), annLee}},
       {"CR LF line ends, a byte order mark, no line end after the last row",
@@ -169,12 +171,12 @@ TEST(LoanCsv, BadFieldsAreToldInPlainWords) {
       {name, "Ann €", "the name field has a character that cannot be printed (U+20AC)"},
       {name, "Ann\tLee", "the name field has a character that cannot be printed (U+0009)"},
       {name, "Ann\x7FLee", "the name field has a character that cannot be printed (U+007F)"},
-      {account, "Ren\xE9", "the account field is not UTF-8 text"},          // Latin-1
-      {account, "\xC0\xAF", "the account field is not UTF-8 text"},         // overlong "/"
-      {account, "\xED\xA0\x80", "the account field is not UTF-8 text"},     // a surrogate
+      {account, "Ren\xE9", "the account field is not UTF-8 text"},  // Latin-1
+      {account, "\xC0\xAF", "the account field is not UTF-8 text"},  // overlong "/"
+      {account, "\xED\xA0\x80", "the account field is not UTF-8 text"},  // a surrogate
       {final, "4.50\r\nlater", "the final field has a line break"},
       {name, std::string(256, 'x'), "the name field is longer than 255 characters"},
-      {account, "\xE2\x82", "the account field is not UTF-8 text"},       // cut short
+      {account, "\xE2\x82", "the account field is not UTF-8 text"},  // cut short
   };
   for (const auto& c : cases) {
     const LoanCsv result = readLoanCsv(header + rowWith(c.column, c.value));
@@ -222,14 +224,14 @@ TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
 TEST(LoanCsv, EveryBadRowOfTheFileIsToldAndNoBookletIsGiven) {
   const std::string csv =
       "name,account,payment,payments,start,final,notes\n"
-      "John Smith,A-100,99.99,12,01/15/25,130.25,\n"                // 2: good
-      "\"Lee, Ann\",B-2,5,0,02/28/24,4.50,\"called\ntwice\"\n"     // 3-4: count
-      "\n"                                                          // 5
-      ",B-2,five,3,2/28/24,4.50,\n"                                 // 6: three faults
-      "Ann Lee,B-2,5,3,02/28/24,4.50,\r\n"                          // 7: good
-      "Ann Lee,B-2,5,3\r\n"                                         // 8: short
-      "Ann Lee,B-2,5,3,02/28/24,\"4.50\n\",\n"                      // 9-10: line break
-      "Ann Lee,B-2,5,3,02/30/24,4.50,";                             // 11: date
+      "John Smith,A-100,99.99,12,01/15/25,130.25,\n"            // 2: good
+      "\"Lee, Ann\",B-2,5,0,02/28/24,4.50,\"called\ntwice\"\n"  // 3-4: count
+      "\n"                                                      // 5
+      ",B-2,five,3,2/28/24,4.50,\n"                             // 6: three faults
+      "Ann Lee,B-2,5,3,02/28/24,4.50,\r\n"                      // 7: good
+      "Ann Lee,B-2,5,3\r\n"                                     // 8: short
+      "Ann Lee,B-2,5,3,02/28/24,\"4.50\n\",\n"                  // 9-10: line break
+      "Ann Lee,B-2,5,3,02/30/24,4.50,";                         // 11: date
   const LoanCsv result = readLoanCsv(csv);
   const std::vector<LoanCsvError> expected = {
       {3, "the payments field is less than 1"},
