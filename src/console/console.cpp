@@ -122,7 +122,6 @@ void Console::stepBack() {
 }
 
 std::string Console::readLine(std::string_view prompt, bool questionMark, bool stayOnRow) {
-  constexpr size_t maxLength = 255;
   writeText(prompt);
   if (questionMark) writeText("? ");
   std::string line;
@@ -141,7 +140,7 @@ std::string Console::readLine(std::string_view prompt, bool questionMark, bool s
         line.pop_back();
         stepBack();
       }
-    } else if (line.size() < maxLength) {
+    } else if (line.size() < maxLineLength) {
       line.push_back(static_cast<char>(key.ch));
       putChar(key.ch);
     }

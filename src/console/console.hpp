@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ class Console {
   // Empty when no key waits; one character; or 0 and the scan code.
   std::string pollKey();
 
+  // The longest line the line entry takes; keys past it are dropped.
+  static constexpr std::size_t maxLineLength = 255;
   // The typed-line entry; an empty prompt writes nothing.
   std::string readLine(std::string_view prompt, bool questionMark, bool stayOnRow);
 

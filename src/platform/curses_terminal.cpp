@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/cp437.hpp"
+#include "console/cp437.hpp"
 #include "platform/curses_tables.hpp"
 #include "platform/signals.hpp"
 

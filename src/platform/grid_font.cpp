@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "paper/sheet_layout.hpp"
-#include "platform/cp437.hpp"
+#include "console/cp437.hpp"
 #include "platform/page_drawing.hpp"
 
 namespace kestrano {

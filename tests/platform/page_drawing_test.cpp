@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "console/cp437.hpp"
 #include "support/drawing_test.hpp"
 #include "support/poppler_tools.hpp"
 

@@ -1,0 +1,255 @@
+#include "files/loan_csv.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestrano {
+
+// Readable failures: the booklet's fields rather than its bytes.
+void PrintTo(const Booklet& b, std::ostream* os) {
+  *os << "{" << b.customerName << " | " << b.account << " | " << b.regularPayment << " | "
+      << b.paymentCount << " | " << b.startDate << " | " << b.finalPayment << "}";
+}
+
+void PrintTo(const LoanCsvError& e, std::ostream* os) { *os << e.line << ": " << e.message; }
+
+namespace {
+
+const std::string header = "name,account,payment,payments,start,final\n";
+
+Booklet loan(std::string name, std::string account, float payment, std::int16_t count,
+             std::string start, std::string final) {
+  Booklet b;
+  b.customerName = std::move(name);
+  b.account = std::move(account);
+  b.regularPayment = payment;
+  b.paymentCount = count;
+  b.startDate = std::move(start);
+  b.finalPayment = std::move(final);
+  return b;
+}
+
+const Booklet johnSmith = loan("John Smith", "A-100", 99.99f, 12, "01/15/25", "130.25");
+const Booklet annLee = loan("Ann Lee", "B-2", 5.0f, 3, "02/28/24", "4.50");
+
+struct GoodFile {
+  const char* what;
+  std::string csv;
+  std::vector<Booklet> booklets;
+};
+
+TEST(LoanCsv, ReadsEveryWayAFileMayBeWritten) {
+  const GoodFile cases[] = {
+      {"plain",
+       header + "John Smith,A-100,99.99,12,01/15/25,130.25\nAnn Lee,B-2,5,3,02/28/24,4.50\n",
+       {johnSmith, annLee}},
+      {"columns in another order, any case, blanks around the names, others ignored",
+       " Final ,START,Payments,Notes,PAYMENT , Account,nAmE,\n"
+       "130.25,01/15/25,12,call first,99.99,A-100,John Smith,\n",
+       {johnSmith}},
+      {"quoted fields with commas, doubled quotes and line breaks; blanks around the quotes",
+       "name,account,payment,payments,start,final,notes\n"
+       "\"Smith, John\" , \"A \"\"7\"\"\",\"$1,234.50\",\"3\",02/29/24,"
+       "\"$1,300.00\",\"two\r\nlines\"\n"
+       "Ann Lee,B-2,5,3,02/28/24,4.50,\"\"\n",
+       {loan("Smith, John", "A '7'", 1234.5f, 3, "02/29/24", "$1,300.00"), annLee}},
+      {"CR LF line ends, a byte order mark, no line end after the last row",
+       "\xEF\xBB\xBF" "name,account,payment,payments,start,final\r\n"
+       "John Smith,A-100,99.99,12,01/15/25,130.25\r\nAnn Lee,B-2,5,3,02/28/24,4.50",
+       {johnSmith, annLee}},
+      {"lone CR line ends", "name,account,payment,payments,start,final\r"
+       "John Smith,A-100,99.99,12,01/15/25,130.25\r",
+       {johnSmith}},
+      {"blank and empty lines anywhere, rows of empty fields",
+       "\n \n" + header + "\n,,,,,\n\"\",,,, ,\nJohn Smith,A-100,99.99,12,01/15/25,130.25\n\n\n",
+       {johnSmith}},
+      {"blanks around fields are dropped, quoted or not",
+       header + "  Ann Lee\t,\"  B-2  \", 5 ,\t3, 02/28/24 ,\" 4.50\"\n", {annLee}},
+      {"UTF-8 letters in code page 437", header + "José Müller,Ñ-5,5,3,02/28/24,4.50 ½\n",
+       {loan("Jos\x82 M\x81ller", "\xA5-5", 5.0f, 3, "02/28/24", "4.50 \xAB")}},
+      {"a header only", header, {}},
+  };
+  for (const auto& c : cases) {
+    const LoanCsv result = readLoanCsv(c.csv);
+    EXPECT_EQ(result.errors, std::vector<LoanCsvError>{}) << c.what;
+    EXPECT_EQ(result.booklets, c.booklets) << c.what;
+  }
+}
+
+// The base row with one field written otherwise, each field quoted.
+std::string rowWith(int column, std::string_view value) {
+  const std::string base[] = {"Ann Lee", "B-2", "5", "3", "02/28/24", "4.50"};
+  std::string row;
+  for (int i = 0; i < 6; ++i) {
+    const std::string field = i == column ? std::string(value) : base[i];
+    std::string quoted = "\"";
+    for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    row += (i > 0 ? "," : "") + quoted + "\"";
+  }
+  return row + "\n";
+}
+
+enum { name, account, payment, payments, start, final };
+
+struct GoodField {
+  int column;
+  std::string value;
+  std::function<void(Booklet&)> expect;
+};
+
+TEST(LoanCsv, FieldsReadAsTheEntryScreenReadsTheTypedText) {
+  const GoodField cases[] = {
+      {payment, "99.99", [](Booklet& b) { b.regularPayment = 99.99f; }},
+      {payment, "1,234.50", [](Booklet& b) { b.regularPayment = 1234.5f; }},
+      {payment, "$1,234.50", [](Booklet& b) { b.regularPayment = 1234.5f; }},
+      {payment, "$ 12,345,678.9", [](Booklet& b) { b.regularPayment = 12345678.9f; }},
+      {payment, "1234567", [](Booklet& b) { b.regularPayment = 1234567.0f; }},
+      {payment, ".05", [](Booklet& b) { b.regularPayment = 0.05f; }},
+      {payment, "0", [](Booklet& b) { b.regularPayment = 0.0f; }},
+      {payments, "1", [](Booklet& b) { b.paymentCount = 1; }},
+      {payments, "32767", [](Booklet& b) { b.paymentCount = 32767; }},
+      {payments, "+12", [](Booklet& b) { b.paymentCount = 12; }},
+      {payments, "24.0", [](Booklet& b) { b.paymentCount = 24; }},
+      {start, "12/31/99", [](Booklet& b) { b.startDate = "12/31/99"; }},
+      {start, "02/29/00", [](Booklet& b) { b.startDate = "02/29/00"; }},
+      {name, "Bob \"Bud\" O'Neil", [](Booklet& b) { b.customerName = "Bob 'Bud' O'Neil"; }},
+      {name, std::string(255, 'x'), [](Booklet& b) { b.customerName = std::string(255, 'x'); }},
+      {account, "ß\u00A0π", [](Booklet& b) { b.account = "\xE1\xFF\xE3"; }},
+      {final, "PAID \"IN\" FULL", [](Booklet& b) { b.finalPayment = "PAID 'IN' FULL"; }},
+  };
+  for (const auto& c : cases) {
+    Booklet expected = annLee;
+    c.expect(expected);
+    const LoanCsv result = readLoanCsv(header + rowWith(c.column, c.value));
+    EXPECT_EQ(result.errors, std::vector<LoanCsvError>{}) << c.value;
+    EXPECT_EQ(result.booklets, std::vector<Booklet>{expected}) << c.value;
+  }
+}
+
+struct BadField {
+  int column;
+  std::string value;
+  std::string message;
+};
+
+TEST(LoanCsv, BadFieldsAreToldInPlainWords) {
+  const BadField cases[] = {
+      {name, "", "the name field is empty"},
+      {account, "   ", "the account field is empty"},
+      {final, "", "the final field is empty"},
+      {payment, "", "the payment field is empty"},
+      {payment, "five", "the payment field is not an amount of money"},
+      {payment, "-5.00", "the payment field is not an amount of money"},
+      {payment, "12,34", "the payment field is not an amount of money"},
+      {payment, "1234,567.00", "the payment field is not an amount of money"},
+      {payment, "1,23,456", "the payment field is not an amount of money"},
+      {payment, "1.2.3", "the payment field is not an amount of money"},
+      {payment, "5 00", "the payment field is not an amount of money"},
+      {payment, "1E3", "the payment field is not an amount of money"},
+      {payment, "$", "the payment field is not an amount of money"},
+      {payment, "5$", "the payment field is not an amount of money"},
+      {payments, "twelve", "the payments field is not a whole number"},
+      {payments, "12.5", "the payments field is not a whole number"},
+      {payments, "12 months", "the payments field is not a whole number"},
+      {payments, "0", "the payments field is less than 1"},
+      {payments, "-3", "the payments field is less than 1"},
+      {payments, "32768", "the payments field is more than 32767"},
+      {payments, "1E9", "the payments field is more than 32767"},
+      {start, "1/5/25", "the start field is not a date written MM/DD/YY"},
+      {start, "01/05/2025", "the start field is not a date written MM/DD/YY"},
+      {start, "2025-01-05", "the start field is not a date written MM/DD/YY"},
+      {start, "01-05-25", "the start field is not a date written MM/DD/YY"},
+      {start, "13/01/25", "the start field is not a day of the calendar"},
+      {start, "00/10/25", "the start field is not a day of the calendar"},
+      {start, "04/31/25", "the start field is not a day of the calendar"},
+      {start, "02/29/25", "the start field is not a day of the calendar"},
+      {start, "03/00/25", "the start field is not a day of the calendar"},
+      {name, "Ann €", "the name field has a character that cannot be printed (U+20AC)"},
+      {name, "Ann\tLee", "the name field has a character that cannot be printed (U+0009)"},
+      {name, "Ann\x7FLee", "the name field has a character that cannot be printed (U+007F)"},
+      {account, "Ren\xE9", "the account field is not UTF-8 text"},  // Latin-1
+      {account, "\xC0\xAF", "the account field is not UTF-8 text"},  // overlong "/"
+      {account, "\xED\xA0\x80", "the account field is not UTF-8 text"},  // a surrogate
+      {final, "4.50\r\nlater", "the final field has a line break"},
+      {name, std::string(256, 'x'), "the name field is longer than 255 characters"},
+      {account, "\xE2\x82", "the account field is not UTF-8 text"},  // cut short
+  };
+  for (const auto& c : cases) {
+    const LoanCsv result = readLoanCsv(header + rowWith(c.column, c.value));
+    EXPECT_EQ(result.errors, (std::vector<LoanCsvError>{{2, c.message}})) << c.value;
+    EXPECT_TRUE(result.booklets.empty()) << c.value;
+  }
+}
+
+struct BadFile {
+  std::string csv;
+  std::vector<LoanCsvError> errors;
+};
+
+TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
+  const BadFile cases[] = {
+      {"", {{1, "the file has no header row naming the columns"}}},
+      {"\n\r\n,,\n", {{1, "the file has no header row naming the columns"}}},
+      {std::string("\xFF\xFE" "n\0a\0", 6), {{1, "the file is UTF-16 text; save it as UTF-8"}}},
+      {"\n\nName,payment,start,notes\nAnn\n",
+       {{3, "the header has no column \"account\""},
+        {3, "the header has no column \"payments\""},
+        {3, "the header has no column \"final\""}}},
+      {"name,account,payment,payments,start,final,NAME\n",
+       {{1, "the header names the column \"name\" twice"}}},
+      {"name,\"account\"x,payment,payments,start,final\n",
+       {{1, "text follows the closing quote of a field"}}},
+      {header + "Ann Lee,B-2,5,3,02/28/24\n", {{2, "the row has 5 fields; the header has 6"}}},
+      {header + "Lee, Ann,B-2,5,3,02/28/24,4.50\n",
+       {{2, "the row has 7 fields; the header has 6"}}},
+      {header + "\n\nAnn Lee\n", {{4, "the row has 1 field; the header has 6"}}},
+      {header + "\"Ann\" Lee,B-2,5,3,02/28/24,4.50\n",
+       {{2, "text follows the closing quote of a field"}}},
+      {header + "Ann Lee,B-2,5,3,02/28/24,\"4.50\nJohn Smith,A-100,99.99,12,01/15/25,130.25\n",
+       {{2, "a quoted field is not closed before the end of the file"}}},
+      {header + "\"\n",
+       {{2, "a quoted field is not closed before the end of the file"}}},
+  };
+  for (const auto& c : cases) {
+    const LoanCsv result = readLoanCsv(c.csv);
+    EXPECT_EQ(result.errors, c.errors) << c.csv;
+    EXPECT_TRUE(result.booklets.empty()) << c.csv;
+  }
+}
+
+TEST(LoanCsv, EveryBadRowOfTheFileIsToldAndNoBookletIsGiven) {
+  const std::string csv =
+      "name,account,payment,payments,start,final,notes\n"
+      "John Smith,A-100,99.99,12,01/15/25,130.25,\n"            // 2: good
+      "\"Lee, Ann\",B-2,5,0,02/28/24,4.50,\"called\ntwice\"\n"  // 3-4: count
+      "\n"                                                      // 5
+      ",B-2,five,3,2/28/24,4.50,\n"                             // 6: three faults
+      "Ann Lee,B-2,5,3,02/28/24,4.50,\r\n"                      // 7: good
+      "Ann Lee,B-2,5,3\r\n"                                     // 8: short
+      "Ann Lee,B-2,5,3,02/28/24,\"4.50\n\",\n"                  // 9-10: line break
+      "Ann Lee,B-2,5,3,02/30/24,4.50,";                         // 11: date
+  const LoanCsv result = readLoanCsv(csv);
+  const std::vector<LoanCsvError> expected = {
+      {3, "the payments field is less than 1"},
+      {6, "the name field is empty"},
+      {6, "the payment field is not an amount of money"},
+      {6, "the start field is not a date written MM/DD/YY"},
+      {8, "the row has 4 fields; the header has 7"},
+      {9, "the final field has a line break"},
+      {11, "the start field is not a day of the calendar"},
+  };
+  EXPECT_EQ(result.errors, expected);
+  EXPECT_TRUE(result.booklets.empty());
+}
+
+TEST(LoanCsv, ErrorTextNamesTheFileAndTheLine) {
+  EXPECT_EQ(errorText("loans/march.csv", {7, "the payments field is less than 1"}),
+            "loans/march.csv:7: the payments field is less than 1");
+}
+
+}  // namespace
+}  // namespace kestrano
