@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
-  libcairo2-dev libfreetype-dev fonts-dejavu-core poppler-utils netpbm libzint-dev zbar-tools)
+  libcairo2-dev libfreetype-dev fonts-dejavu-core poppler-utils netpbm libzint-dev zbar-tools
+  libcups2-dev cups-daemon cups-client cups python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,66 @@
+#pragma once
+
+// A private CUPS scheduler and a raw-port listener for one test, run by
+// tests/support/private_cups.sh. They stop when this object goes, and also
+// when the test process dies: the harness stops everything once its input closes.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kestrano::test {
+
+class PrivateCups {
+ public:
+  // Starts the scheduler and the listener, with a raw queue to the listener for each name.
+  explicit PrivateCups(const std::vector<std::string>& queues);
+  ~PrivateCups();
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  // False when the harness could not start everything; failure() then says why.
+  bool ready() const { return ready_; }
+  const std::string& failure() const { return failure_; }
+
+  const std::string& socket() const { return socket_; }
+  int listenerPort() const { return listenerPort_; }
+
+  // A CUPS tool (lpadmin, lpstat, cupsreject, ...) run against this scheduler:
+  // its output and error output.
+  std::string tool(const std::string& name, const std::string& arguments) const;
+
+  // Each whole connection the listener took, in the order they came.
+  std::vector<std::string> received() const;
+  // Waits until the listener has taken `count` connections; what it took.
+  std::vector<std::string> waitForReceived(size_t count, std::chrono::seconds limit) const;
+
+  // Stops the scheduler, by pid, leaving the listener and the folder.
+  bool stopScheduler();
+
+ private:
+  bool readLine(std::string& line, std::chrono::milliseconds limit);
+
+  int pid_ = -1;
+  int commands_ = -1;  // the harness's standard input
+  int answers_ = -1;   // its standard output and error
+  std::string pending_;
+  bool ready_ = false;
+  std::string failure_;
+  std::string socket_;
+  std::string listenerDir_;
+  int listenerPort_ = 0;
+};
+
+// Waits until `done` is true or the time is up; whether it came true.
+template <typename Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace kestrano::test

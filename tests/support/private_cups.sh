@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# A private CUPS scheduler for tests, entirely under a temporary folder, and a
+# loopback listener that stands in for a network printer's raw port.
+#
+# Sourced, it gives these functions (each fails the shell with a reason):
+#   private_cups_start     starts cupsd; sets PRIVATE_CUPS_DIR, PRIVATE_CUPS_SOCKET,
+#                          PRIVATE_CUPS_PID and exports CUPS_SERVER (the socket);
+#                          sets the EXIT trap that stops everything
+#   raw_listener_start     starts the listener; sets RAW_LISTENER_PORT,
+#                          RAW_LISTENER_DIR (one NNNN.bin per connection), RAW_LISTENER_PID
+#   private_cups_add_raw_queue NAME
+#                          a queue without a driver to the listener: documents pass unchanged
+#   private_cups_stop_scheduler   stops cupsd only (its folder stays)
+#   private_cups_stop      stops what was started, by pid, and removes the folder
+#
+# Run as `private_cups.sh serve [QUEUE...]`, it starts both, adds the queues,
+# prints KEY=VALUE lines for the variables above and then "ready". It reads
+# commands on its standard input ("stop-scheduler", answered "stopped") and
+# stops everything when that input closes, so a test process that dies for
+# any reason leaves nothing running.
+
+PRIVATE_CUPS_HOME=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
+PRIVATE_CUPS_DIR=""
+PRIVATE_CUPS_SOCKET=""
+PRIVATE_CUPS_PID=""
+RAW_LISTENER_PID=""
+RAW_LISTENER_PORT=""
+RAW_LISTENER_DIR=""
+
+private_cups_fail() {
+  echo "private_cups: $*" >&2
+  exit 1
+}
+
+# Stops one process by pid: politely, then for good after 5 seconds.
+private_cups_kill() {
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+private_cups_stop_scheduler() {
+  private_cups_kill "$PRIVATE_CUPS_PID"
+  PRIVATE_CUPS_PID=""
+}
+
+private_cups_stop() {
+  private_cups_stop_scheduler
+  private_cups_kill "$RAW_LISTENER_PID"
+  RAW_LISTENER_PID=""
+  if [ -n "$PRIVATE_CUPS_DIR" ]; then rm -rf "$PRIVATE_CUPS_DIR"; fi
+  PRIVATE_CUPS_DIR=""
+}
+
+# The scheduler's log, for a failure report.
+private_cups_log_tail() {
+  [ -n "$PRIVATE_CUPS_DIR" ] || return 0
+  tail -n 20 "$PRIVATE_CUPS_DIR/log/error_log" "$PRIVATE_CUPS_DIR/log/cupsd.out" >&2 2>/dev/null || true
+}
+
+private_cups_folder() {
+  [ -n "$PRIVATE_CUPS_DIR" ] && return 0
+  PRIVATE_CUPS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kestrano-cups-XXXXXX") ||
+    private_cups_fail "cannot make a temporary folder"
+  trap private_cups_stop EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+private_cups_start() {
+  [ "$(id -u)" -eq 0 ] || private_cups_fail "cupsd must be started as root (it runs its jobs as lp)"
+  command -v cupsd >/dev/null || [ -x /usr/sbin/cupsd ] || private_cups_fail "no cupsd: install cups-daemon"
+  command -v lpstat >/dev/null || private_cups_fail "no lpstat: install cups-client"
+  id lp >/dev/null 2>&1 || private_cups_fail "no user lp"
+  local cupsd
+  cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+
+  private_cups_folder
+  local dir=$PRIVATE_CUPS_DIR
+  # Jobs run as lp: it must reach the spool files, and nobody else need.
+  chgrp lp "$dir" && chmod 750 "$dir"
+  mkdir -p "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log"
+  chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/cache" "$dir/state"
+  chmod 710 "$dir/spool"
+  chmod 1770 "$dir/spool/tmp"
+  chmod 770 "$dir/cache"
+  chmod 755 "$dir/state"
+  PRIVATE_CUPS_SOCKET="$dir/cups.sock"
+
+  cat >"$dir/cups-files.conf" <<EOF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+EOF
+  cat >"$dir/cupsd.conf" <<EOF
+LogLevel debug
+MaxLogSize 0
+Listen $PRIVATE_CUPS_SOCKET
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF
+
+  "$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+  PRIVATE_CUPS_PID=$!
+  export CUPS_SERVER=$PRIVATE_CUPS_SOCKET
+
+  local i
+  for i in $(seq 1 200); do
+    if lpstat -h "$PRIVATE_CUPS_SOCKET" -r 2>/dev/null | grep -q "is running"; then return 0; fi
+    if ! kill -0 "$PRIVATE_CUPS_PID" 2>/dev/null; then
+      wait "$PRIVATE_CUPS_PID" 2>/dev/null || true
+      PRIVATE_CUPS_PID=""
+      private_cups_log_tail
+      private_cups_fail "cupsd ended at start-up (its log above)"
+    fi
+    sleep 0.05
+  done
+  private_cups_log_tail
+  private_cups_fail "cupsd did not answer lpstat -r within 10 seconds"
+}
+
+raw_listener_start() {
+  command -v python3 >/dev/null || private_cups_fail "no python3 for the listener"
+  private_cups_folder
+  RAW_LISTENER_DIR="$PRIVATE_CUPS_DIR/listener"
+  mkdir -p "$RAW_LISTENER_DIR"
+  local port_file="$PRIVATE_CUPS_DIR/listener.port"
+  python3 "$PRIVATE_CUPS_HOME/raw_listener.py" "$RAW_LISTENER_DIR" "$port_file" \
+    2>"$PRIVATE_CUPS_DIR/log/listener.err" &
+  RAW_LISTENER_PID=$!
+  local i
+  for i in $(seq 1 200); do
+    if [ -s "$port_file" ]; then
+      RAW_LISTENER_PORT=$(cat "$port_file")
+      return 0
+    fi
+    kill -0 "$RAW_LISTENER_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$PRIVATE_CUPS_DIR/log/listener.err" >&2 || true
+  private_cups_fail "the listener did not start"
+}
+
+private_cups_add_raw_queue() {
+  local name=$1
+  [ -n "$PRIVATE_CUPS_PID" ] || private_cups_fail "no scheduler to add queue $name to"
+  [ -n "$RAW_LISTENER_PORT" ] || private_cups_fail "no listener for queue $name"
+  [ -x /usr/lib/cups/backend/socket ] || private_cups_fail "no socket backend: install cups"
+  # lpadmin warns that queues without a driver are deprecated; only a failure matters.
+  lpadmin -h "$PRIVATE_CUPS_SOCKET" -p "$name" -E -v "socket://127.0.0.1:$RAW_LISTENER_PORT" \
+    2>"$PRIVATE_CUPS_DIR/log/lpadmin.err" ||
+    { cat "$PRIVATE_CUPS_DIR/log/lpadmin.err" >&2; private_cups_fail "lpadmin could not add queue $name"; }
+}
+
+private_cups_serve() {
+  private_cups_start
+  raw_listener_start
+  local queue
+  for queue in "$@"; do private_cups_add_raw_queue "$queue"; done
+  echo "PRIVATE_CUPS_DIR=$PRIVATE_CUPS_DIR"
+  echo "PRIVATE_CUPS_SOCKET=$PRIVATE_CUPS_SOCKET"
+  echo "PRIVATE_CUPS_PID=$PRIVATE_CUPS_PID"
+  echo "RAW_LISTENER_PORT=$RAW_LISTENER_PORT"
+  echo "RAW_LISTENER_DIR=$RAW_LISTENER_DIR"
+  echo "ready"
+  local command
+  while read -r command; do
+    case $command in
+      stop-scheduler) private_cups_stop_scheduler; echo "stopped" ;;
+      *) echo "unknown command: $command" ;;
+    esac
+  done
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  case ${1:-} in
+    serve) shift; private_cups_serve "$@" ;;
+    *) echo "usage: $0 serve [QUEUE...]   (or source it)" >&2; exit 2 ;;
+  esac
+fi
