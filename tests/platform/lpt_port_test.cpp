@@ -7,32 +7,29 @@
 
 #include <thread>
 
-#include "console/device_error.hpp"
 #include "paper/printer_stream.hpp"
+#include "support/error_code.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano {
 namespace {
 
+using test::errorCodeOf;
 using test::TempDir;
 
-int codeOfJob(PrinterStream& stream, std::string_view text) {
-  try {
-    stream.printText(text);
-    stream.endLine();
-    stream.endJob();
-  } catch (const DeviceError& e) {
-    return e.code;
-  }
-  return 0;
+// A whole job of one line.
+void printJob(PrinterStream& stream, std::string_view text) {
+  stream.printText(text);
+  stream.endLine();
+  stream.endJob();
 }
 
 TEST(LptPort, ARegularFileIsCreatedThenAppendedTo) {
   TempDir dir;
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "first"), 0);
-  EXPECT_EQ(codeOfJob(stream, "second"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "first"); }), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "second"); }), 0);
   EXPECT_EQ(dir.read("LPT1"), "first\r\nsecond\r\n");
 }
 
@@ -41,13 +38,15 @@ TEST(LptPort, ALinkIsFollowedToItsDevice) {
   ASSERT_EQ(symlink("/dev/full", dir.file("LPT1").c_str()), 0);
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "no paper"), 27);  // a full device: ENOSPC, out of paper
+  // A full device: ENOSPC, out of paper.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "no paper"); }), 27);
   ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", dir.file("LPT1").c_str()), 0);
-  EXPECT_EQ(codeOfJob(stream, "into the void"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "into the void"); }), 0);
   ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
   ASSERT_EQ(symlink(dir.file("no-such-printer").c_str(), dir.file("LPT1").c_str()), 0);
-  EXPECT_EQ(codeOfJob(stream, "nobody"), 24);  // a link to a missing device: time-out
+  // A link to a missing device: time-out.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "nobody"); }), 24);
 }
 
 TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
@@ -55,7 +54,7 @@ TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
   ASSERT_EQ(mkfifo(dir.file("LPT1").c_str(), 0600), 0);
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "anyone?"), 24);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "anyone?"); }), 24);
 }
 
 TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
@@ -67,7 +66,7 @@ TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   ASSERT_GE(reader, 0);
   LptPort port(fifo);
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "job one"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "job one"); }), 0);
   char buffer[64] = {};
   ASSERT_EQ(read(reader, buffer, sizeof buffer), 9);
   EXPECT_EQ(std::string(buffer, 9), "job one\r\n");
@@ -77,7 +76,7 @@ TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   stream.printText("start");
   stream.flush();
   close(reader);
-  EXPECT_EQ(codeOfJob(stream, "more"), 57);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "more"); }), 57);
 }
 
 TEST(LptPort, APrinterThatTakesNothingTimesOut) {
@@ -89,7 +88,7 @@ TEST(LptPort, APrinterThatTakesNothingTimesOut) {
   LptPort port(fifo, 1);  // a one-second time-out for the test
   PrinterStream stream(port);
   const std::string lots(1 << 20, 'x');  // more than the pipe holds
-  EXPECT_EQ(codeOfJob(stream, lots), 24);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, lots); }), 24);
   close(reader);
 }
 
