@@ -2,9 +2,6 @@
 // against reading and writing the same bytes with plain file calls.
 
 #include <benchmark/benchmark.h>
-
-#include "bench_support.hpp"
-#include "support/memory_files.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,8 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "files/booklet_file.hpp"
 #include "platform/posix_disk.hpp"
+#include "support/memory_files.hpp"
+#include "support/sample_booklet.hpp"
 
 namespace {
 
@@ -22,24 +22,12 @@ using namespace kestrano;
 using bench::BenchDir;
 using test::MemoryInput;
 using test::MemoryOutput;
-
-
-Booklet typicalBooklet() {
-  Booklet b;
-  b.customerName = "SAMPLE CUSTOMER";
-  b.account = "A-1001";
-  b.regularPayment = 99.99f;
-  b.paymentCount = 12;
-  b.startDate = "01/15/91";
-  b.finalPayment = "130.25";
-  return b;
-}
-
+using test::sampleBooklet;
 
 std::string bookletBytes() {
   MemoryOutput out;
   ItemWriter writer(out);
-  writeBookletFile(writer, typicalBooklet());
+  writeBookletFile(writer, sampleBooklet());
   return out.written;
 }
 
@@ -82,7 +70,7 @@ BENCHMARK(BM_PlainRead);
 void BM_SaveBooklet(benchmark::State& state) {
   BenchDir dir;
   PosixDisk disk(dir.path.string());
-  const Booklet booklet = typicalBooklet();
+  const Booklet booklet = sampleBooklet();
   for (auto _ : state) {
     auto file = disk.create("book");
     ItemWriter writer(*file);
@@ -119,7 +107,7 @@ BENCHMARK(BM_PlainWriteSyncRename)->Unit(benchmark::kMicrosecond);
 
 // The item format alone, in memory: the three lines written and the 16 items read back.
 void BM_FormatInMemory(benchmark::State& state) {
-  const Booklet booklet = typicalBooklet();
+  const Booklet booklet = sampleBooklet();
   for (auto _ : state) {
     MemoryOutput out;
     ItemWriter writer(out);

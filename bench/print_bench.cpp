@@ -2,8 +2,6 @@
 // end feed, against one plain write of the same bytes; and the run's peak heap.
 
 #include <benchmark/benchmark.h>
-
-#include "bench_support.hpp"
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,10 +13,13 @@
 #include <new>
 #include <string>
 
+#include "bench_support.hpp"
+#include "files/setup_format.hpp"
 #include "platform/lpt_port.hpp"
 #include "platform/posix_disk.hpp"
 #include "screens/screens.hpp"
 #include "state/app.hpp"
+#include "support/sample_booklet.hpp"
 
 // Heap accounting: every allocation carries its size in front of it.
 namespace {
@@ -124,39 +125,25 @@ class NullPort : public PrinterPort {
   size_t taken = 0;
 };
 
-// The delivered setup's settings.
-SetupRecord deliveredSettings() {
-  SetupRecord s;
-  s.paymentNumberTab = 34, s.accountTab = 46, s.paymentDueTab = 67;
-  s.lateChargeTab = 72, s.dueDateTab = 59, s.addressWindowTab = 10;
-  s.companyName = "KESTRANO SAMPLE LENDING";
-  s.companyAddress = "100 MAIN STREET";
-  s.companyCityStateZip = "SPRINGFIELD, IL 62701";
-  s.companyPhone = "(217) 555-0100";
-  s.printCutLine = "Y";
-  s.lateChargeDisclosure = "$5.00";
-  s.disclosureLines = {"PAY BY THE DUE DATE",    "A LATE CHARGE APPLIES", "AFTER 10 DAYS",
-                       "MAKE CHECKS PAYABLE TO", "KESTRANO SAMPLE",       "THANK YOU"};
-  s.lineStyleChar = 196;
-  return s;
-}
-
-Booklet longBooklet() {
-  Booklet b;
-  b.customerName = "SAMPLE CUSTOMER";
-  b.account = "A-1001";
-  b.regularPayment = 99.99f;
-  b.paymentCount = couponCount;
-  b.startDate = "01/15/91";
-  b.finalPayment = "130.25";
-  return b;
+// The delivered setup file, read once by the program's reader so that no
+// run times the reading.
+const SetupRecord& deliveredSetup() {
+  static const SetupRecord setup = [] {
+    PosixDisk data(KESTRANO_SOURCE_DIR "/data");
+    auto file = data.openRead("KQSETUP");
+    ItemReader reader(*file);
+    SetupRecord s;
+    readSetupFile(reader, s);
+    return s;
+  }();
+  return setup;
 }
 
 // The program's state on quiet devices, printing to the given port.
 struct Machine {
   explicit Machine(PrinterPort& port) : printer(port) {
-    app.setup = deliveredSettings();
-    app.booklet = longBooklet();
+    app.setup = deliveredSetup();
+    app.booklet = test::sampleBooklet(couponCount);
   }
   AnsweringTerminal terminal;
   SilentSpeaker speaker;

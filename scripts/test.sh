@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test: unit and screen tests, end-to-end tests in tmux, the fuzz run.
+# It does so with GCC and again with clang, since each evaluates some things in
+# its own order and so may hide a fault the other shows. Arguments go to ctest;
+# KESTRANO_JOBS caps the parallel jobs (all processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+jobs=${KESTRANO_JOBS:-$(nproc)}
+
+# build_and_test <build dir> <ctest arguments...>
+build_and_test() {
+  local dir=$1
+  shift
+  echo "== $dir"
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@")
+}
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON >/dev/null
-cmake --build build-test -j"$(nproc)"
-cd build-test
-ctest --output-on-failure -j"$(nproc)" "$@"
+build_and_test build-test "$@"
+
+cmake -S . -B build-test-clang -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# The fuzz run builds its own target with clang from the sources, whichever
+# compiler built the rest: it ran once above already.
+build_and_test build-test-clang -E '^fuzz\.' "$@"

@@ -24,7 +24,11 @@ std::string directoryEntryText(const DirectoryEntry& entry) {
   text += entry.directory ? "<DIR> " : "      ";
   const size_t slots = (text.size() + slotWidth - 1) / slotWidth;
   // More than a row's four slots: whole rows, so that the next entry starts in column 1.
-  if (slots > 4) return padded(std::move(text), (text.size() + rowWidth - 1) / rowWidth * rowWidth);
+  // The width is taken before the text is moved: arguments have no set order.
+  if (slots > 4) {
+    const size_t width = (text.size() + rowWidth - 1) / rowWidth * rowWidth;
+    return padded(std::move(text), width);
+  }
   return padded(std::move(text), slots * slotWidth);
 }
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "console/device_error.hpp"
+#include "support/error_code.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano {
 namespace {
 
+using test::errorCodeOf;
 using test::FakeClock;
 using test::RecordingSpeaker;
 using test::ScriptedTerminal;
@@ -22,15 +23,6 @@ struct ConsoleTest : ::testing::Test {
   std::string row(int r) { return console.screen().rowText(r); }
   std::string rowStart(int r, size_t n) { return row(r).substr(0, n); }
 };
-
-int codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DeviceError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 TEST_F(ConsoleTest, WriteTextFitsOrStartsANewRow) {
   const std::string thirty(30, 'x');
@@ -92,20 +84,20 @@ TEST_F(ConsoleTest, ScrollBlanksRowTwentyFourInTheCurrentColours) {
 }
 
 TEST_F(ConsoleTest, ColoursAndPositionsOutOfRangeAreErrorFive) {
-  EXPECT_EQ(codeOf([&] { console.setColours(32, 0); }), 5);
-  EXPECT_EQ(codeOf([&] { console.setColours(-1, 0); }), 5);
-  EXPECT_EQ(codeOf([&] { console.setColours(7, 16); }), 5);
-  EXPECT_EQ(codeOf([&] { console.moveTo(0, 1); }), 5);
-  EXPECT_EQ(codeOf([&] { console.moveTo(26, 1); }), 5);
-  EXPECT_EQ(codeOf([&] { console.moveTo(1, 81); }), 5);
-  EXPECT_EQ(codeOf([&] { console.setColours(31, 15); }), 0);
+  EXPECT_EQ(errorCodeOf([&] { console.setColours(32, 0); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.setColours(-1, 0); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.setColours(7, 16); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.moveTo(0, 1); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.moveTo(26, 1); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.moveTo(1, 81); }), 5);
+  EXPECT_EQ(errorCodeOf([&] { console.setColours(31, 15); }), 0);
   // Fractions are made whole half to even: 14.5 is 14, 15.5 is 16 (blinking black).
   console.setColours(14.5, 9);
   EXPECT_EQ(console.foreground(), 14);
   console.setColours(15.5, 0.5);
   EXPECT_EQ(console.foreground(), 16);
   EXPECT_EQ(console.background(), 0);
-  EXPECT_EQ(codeOf([&] { console.setColours(31.5, 0); }), 5);  // 32 once whole
+  EXPECT_EQ(errorCodeOf([&] { console.setColours(31.5, 0); }), 5);  // 32 once whole
 }
 
 TEST_F(ConsoleTest, ClearScreenUsesTheCurrentColoursAndHomesTheCursor) {

@@ -5,9 +5,9 @@
 #include <cfloat>
 #include <cstring>
 
-#include "screens/booklet_flow.hpp"
-#include "support/memory_files.hpp"
 #include "console/device_error.hpp"
+#include "support/memory_files.hpp"
+#include "support/sample_booklet.hpp"
 
 namespace kestrano {
 namespace {

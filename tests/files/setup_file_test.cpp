@@ -9,12 +9,14 @@
 
 #include "console/device_error.hpp"
 #include "screens/screens.hpp"
+#include "support/error_code.hpp"
 #include "support/memory_files.hpp"
 #include "support/test_app.hpp"
 
 namespace kestrano {
 namespace {
 
+using test::errorCodeOf;
 using test::TestApp;
 
 using test::MemoryInput;
@@ -42,15 +44,6 @@ std::string writeAll(const SetupRecord& setup) {
   ItemWriter writer(out);
   writeSetupFile(writer, setup);
   return out.written;
-}
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DeviceError& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 TEST(SetupFile, TheExampleReadsIntoItsValuesAndIsWrittenBackByteForByte) {
@@ -114,7 +107,8 @@ TEST(ItemReader, ReadsItemsByTheFormatsRules) {
   EXPECT_EQ(r.readInt16(), -32768);
   EXPECT_EQ(r.readInt16(), 12);
   EXPECT_EQ(r.readInt16(), 0);  // a text where a number is expected reads as 0
-  EXPECT_EQ(errorOf([&] { r.readText(); }), 62);  // "lf-cr" ends at the byte 26, inside the item
+  // "lf-cr" ends at the byte 26, inside the item.
+  EXPECT_EQ(errorCodeOf([&] { r.readText(); }), 62);
 }
 
 TEST(ItemReader, EndOfFileIsAnErrorOnlyWhereAnItemIsExpected) {
@@ -122,23 +116,23 @@ TEST(ItemReader, EndOfFileIsAnErrorOnlyWhereAnItemIsExpected) {
     MemoryInput in("\"last\"");  // no line end after the last item
     ItemReader r(in);
     EXPECT_EQ(r.readText(), "last");
-    EXPECT_EQ(errorOf([&] { r.readText(); }), 62);
+    EXPECT_EQ(errorCodeOf([&] { r.readText(); }), 62);
   }
   {
     MemoryInput in("12");  // the end of the file ends a number item
     ItemReader r(in);
     EXPECT_EQ(r.readInt16(), 12);
-    EXPECT_EQ(errorOf([&] { r.readSingle(); }), 62);
+    EXPECT_EQ(errorCodeOf([&] { r.readSingle(); }), 62);
   }
   {
     MemoryInput in("unquoted");  // the end of the file inside a text item
     ItemReader r(in);
-    EXPECT_EQ(errorOf([&] { r.readText(); }), 62);
+    EXPECT_EQ(errorCodeOf([&] { r.readText(); }), 62);
   }
   {
     MemoryInput in("\"never closed");
     ItemReader r(in);
-    EXPECT_EQ(errorOf([&] { r.readText(); }), 62);
+    EXPECT_EQ(errorCodeOf([&] { r.readText(); }), 62);
   }
 }
 
@@ -162,11 +156,11 @@ TEST(ItemReader, NumbersBeyondTheirFieldsComeToTheNearestEnd) {
 
 TEST(LoadSetup, AMissingOrShortFileIsAnError) {
   TestApp t;
-  EXPECT_EQ(errorOf([&] { loadSetup(t.app); }), 53);
+  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 53);
   t.dir.write("KQSETUP", exampleFile.substr(0, exampleFile.rfind("196")));
-  EXPECT_EQ(errorOf([&] { loadSetup(t.app); }), 62);
+  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 62);
   t.dir.write("KQSETUP", exampleFile);
-  EXPECT_EQ(errorOf([&] { loadSetup(t.app); }), 0);
+  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 0);
   EXPECT_EQ(t.app.setup.companyName, "MY LOAN COMPANY");
 }
 
@@ -217,7 +211,7 @@ TEST(SaveSetup, KeepsTheFilesPermissionsAndRefusesAReadOnlyOne) {
   stat(t.dir.file("KQSETUP").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   chmod(t.dir.file("KQSETUP").c_str(), 0444);
-  EXPECT_EQ(errorOf([&] { saveSetup(t.app); }), 75);
+  EXPECT_EQ(errorCodeOf([&] { saveSetup(t.app); }), 75);
 }
 
 TEST(SaveSetup, WritesThroughALinkAndReportsADiskFull) {
@@ -232,7 +226,7 @@ TEST(SaveSetup, WritesThroughALinkAndReportsADiskFull) {
 
   std::filesystem::remove(t.dir.file("KQSETUP"));
   ASSERT_EQ(symlink("/dev/full", t.dir.file("KQSETUP").c_str()), 0);
-  EXPECT_EQ(errorOf([&] { saveSetup(t.app); }), 61);
+  EXPECT_EQ(errorCodeOf([&] { saveSetup(t.app); }), 61);
 }
 
 }  // namespace

@@ -10,32 +10,29 @@
 #include <thread>
 #include <vector>
 
-#include "console/device_error.hpp"
 #include "paper/printer_stream.hpp"
+#include "support/error_code.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano {
 namespace {
 
+using test::errorCodeOf;
 using test::TempDir;
 
-int codeOfJob(PrinterStream& stream, std::string_view text) {
-  try {
-    stream.printText(text);
-    stream.endLine();
-    stream.endJob();
-  } catch (const DeviceError& e) {
-    return e.code;
-  }
-  return 0;
+// A whole job of one line.
+void printJob(PrinterStream& stream, std::string_view text) {
+  stream.printText(text);
+  stream.endLine();
+  stream.endJob();
 }
 
 TEST(LptPort, ARegularFileIsCreatedThenAppendedTo) {
   TempDir dir;
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "first"), 0);
-  EXPECT_EQ(codeOfJob(stream, "second"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "first"); }), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "second"); }), 0);
   EXPECT_EQ(dir.read("LPT1"), "first\r\nsecond\r\n");
 }
 
@@ -44,13 +41,15 @@ TEST(LptPort, ALinkIsFollowedToItsDevice) {
   ASSERT_EQ(symlink("/dev/full", dir.file("LPT1").c_str()), 0);
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "no paper"), 27);  // a full device: ENOSPC, out of paper
+  // A full device: ENOSPC, out of paper.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "no paper"); }), 27);
   ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", dir.file("LPT1").c_str()), 0);
-  EXPECT_EQ(codeOfJob(stream, "into the void"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "into the void"); }), 0);
   ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
   ASSERT_EQ(symlink(dir.file("no-such-printer").c_str(), dir.file("LPT1").c_str()), 0);
-  EXPECT_EQ(codeOfJob(stream, "nobody"), 24);  // a link to a missing device: time-out
+  // A link to a missing device: time-out.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "nobody"); }), 24);
 }
 
 TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
@@ -58,7 +57,7 @@ TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
   ASSERT_EQ(mkfifo(dir.file("LPT1").c_str(), 0600), 0);
   LptPort port(dir.file("LPT1"), 1);  // a one-second time-out for the test
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "anyone?"), 24);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "anyone?"); }), 24);
 }
 
 // A spooler's reader: reads one job, from its open to the end of the file.
@@ -80,7 +79,7 @@ TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   {
     std::string job;
     std::thread spooler([&] { job = readOneJob(fifo); });
-    EXPECT_EQ(codeOfJob(stream, "job one"), 0);
+    EXPECT_EQ(errorCodeOf([&] { printJob(stream, "job one"); }), 0);
     spooler.join();
     EXPECT_EQ(job, "job one\r\n");  // the job ended: end of file for the spooler
   }
@@ -90,7 +89,7 @@ TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   stream.printText("start");
   stream.flush();
   close(reader);
-  EXPECT_EQ(codeOfJob(stream, "more"), 57);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "more"); }), 57);
 }
 
 TEST(LptPort, APrinterThatTakesNothingTimesOut) {
@@ -102,7 +101,7 @@ TEST(LptPort, APrinterThatTakesNothingTimesOut) {
   LptPort port(fifo, 1);  // a one-second time-out for the test
   PrinterStream stream(port);
   const std::string lots(1 << 20, 'x');  // more than the pipe holds
-  EXPECT_EQ(codeOfJob(stream, lots), 24);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, lots); }), 24);
   close(reader);
 }
 
@@ -117,7 +116,7 @@ TEST(LptPort, AKeyWhileThePrinterTakesNothingStopsTheJobAtOnce) {
   port.onWait([&asked] { return ++asked == 3; });
   PrinterStream stream(port);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(codeOfJob(stream, std::string(1 << 20, 'x')), PrintStopped);
+  EXPECT_THROW(printJob(stream, std::string(1 << 20, 'x')), PrintStopped);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(asked, 3);
   close(reader);
@@ -129,7 +128,7 @@ TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {
   ASSERT_EQ(symlink(dir.file("paper.prn").c_str(), dir.file("LPT1").c_str()), 0);
   LptPort port(dir.file("LPT1"));
   PrinterStream stream(port);
-  EXPECT_EQ(codeOfJob(stream, "next job"), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "next job"); }), 0);
   EXPECT_EQ(dir.read("paper.prn"), "earlier job\r\nnext job\r\n");
   EXPECT_FALSE(port.printsAsItGoes());  // a file gets blocks, not coupons
 }
@@ -142,7 +141,7 @@ std::string paperOf(char letter, int lines) {
 }
 
 // Prints that job, handing each line over as a print run hands over coupons.
-int printJob(PrinterStream& stream, char letter, int lines) {
+int printLines(PrinterStream& stream, char letter, int lines) {
   try {
     for (int i = 0; i < lines; ++i) {
       stream.printText(std::string(60, letter));
@@ -168,9 +167,9 @@ TEST(LptPort, JobsAtOnceFollowOneAnotherWhole) {
   one.endLine();
   one.flush();  // the first job holds the printer now
   int secondCode = -1;
-  std::thread other([&] { secondCode = printJob(two, 'b', 3000); });
+  std::thread other([&] { secondCode = printLines(two, 'b', 3000); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(printJob(one, 'a', 3000), 0);
+  EXPECT_EQ(printLines(one, 'a', 3000), 0);
   other.join();
   EXPECT_EQ(secondCode, 0);
   EXPECT_TRUE(dir.read("LPT1") == "A\r\n" + paperOf('a', 3000) + paperOf('b', 3000));
@@ -179,7 +178,7 @@ TEST(LptPort, JobsAtOnceFollowOneAnotherWhole) {
   PrinterStream holding(holder), waiting(impatient);
   holding.printText("held");
   holding.flush();
-  EXPECT_EQ(codeOfJob(waiting, "too late"), 24);
+  EXPECT_EQ(errorCodeOf([&] { printJob(waiting, "too late"); }), 24);
   holding.endJob();
 }
 
@@ -195,7 +194,7 @@ TEST(LptPort, JobsAtOnceIntoAFifoReachTheSpoolerAsJobsOfTheirOwn) {
   auto program = [&](int i, char letter) {
     LptPort port(fifo);
     PrinterStream stream(port);
-    codes[i] = printJob(stream, letter, 3000);
+    codes[i] = printLines(stream, letter, 3000);
   };
   std::thread first(program, 0, 'a'), second(program, 1, 'b');
   first.join();

@@ -20,10 +20,9 @@ void distinctPairs(SetupRecord& s) {
 
 TEST(ActionMenu, DrawsTheBoxOnAScreenInTheFramePairsBackground) {
   TestApp t;
-  test::Checks checks{t.terminal};
   t.useDeliveredSetup();
   distinctPairs(t.app.setup);
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(9, 29, 22), "\xda" + std::string(20, '\xc4') + "\xbf");
     for (int r = 10; r <= 12; ++r) {
       EXPECT_EQ(t.cell(r, 29).ch, 179);
@@ -62,7 +61,6 @@ TEST(ActionMenu, KeysLeadOnAndOthersBeep) {
   };
   for (const auto& [key, screen] : cases) {
     TestApp t;
-    test::Checks checks{t.terminal};
     t.useDeliveredSetup();
     t.terminal.type("sSx1");
     t.terminal.press({0, scanCode::f1});

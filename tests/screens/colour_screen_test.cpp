@@ -42,23 +42,23 @@ TEST_F(ColourScreenTest, DrawsItsRowsAndRedrawsInTheChosenScheme) {
     EXPECT_EQ(t.row(7), rowWith(1, "Press [1-3] or [ESC] if ok"));
     for (int r = 8; r <= 25; ++r) EXPECT_EQ(t.row(r), rowWith(1, "")) << r;
   };
-  at([&] {
+  t.terminal.at([&] {
     drawn();
     expectColours({7, 0}, {15, 0}, {15, 0});
   });
   t.terminal.type("2");
-  at([&] {
+  t.terminal.at([&] {
     drawn();
     expectColours({15, 0}, {14, 0}, {9, 0});
     EXPECT_EQ(t.console.foreground(), 15);  // the normal pair is set again while waiting
   });
   t.terminal.type("3");
-  at([&] {
+  t.terminal.at([&] {
     drawn();
     expectColours({15, 9}, {15, 9}, {15, 9});
   });
   t.terminal.type("1");
-  at([&] { expectColours({7, 0}, {15, 0}, {15, 0}); });
+  t.terminal.at([&] { expectColours({7, 0}, {15, 0}, {15, 0}); });
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(editScreenColours), -1);
   EXPECT_TRUE(atMainMenu());
@@ -109,9 +109,9 @@ TEST_F(ColourScreenTest, OtherKeysOnlySoundTheTones) {
   t.terminal.press({0, scanCode::up});
   t.terminal.press({0, scanCode::f1});
   size_t framesBefore = 0;
-  at([&] { framesBefore = t.terminal.frames.size(); });
+  t.terminal.at([&] { framesBefore = t.terminal.frames.size(); });
   t.terminal.type("x");
-  at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.terminal.frames.size(), framesBefore);  // nothing was drawn again
     EXPECT_EQ(t.row(1), rowWith(1, "SET SCREEN COLORS"));
   });
@@ -128,13 +128,13 @@ TEST_F(ColourScreenTest, ColoursOfNoSchemeAreUsedAsTheyCome) {
   t.app.setup.highlightBackground = 2;
   t.app.setup.frameForeground = 10;
   t.app.setup.frameBackground = 5;
-  at([&] { expectColours({3, 12}, {30, 2}, {10, 5}); });
+  t.terminal.at([&] { expectColours({3, 12}, {30, 2}, {10, 5}); });
   t.run(editScreenColours);
 }
 
 TEST_F(ColourScreenTest, MenuKey3OpensTheScreenWithoutTheQuestion) {
   t.terminal.type("3");
-  at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(1), rowWith(1, "SET SCREEN COLORS"));
     EXPECT_EQ(t.row(25), rowWith(1, ""));
   });

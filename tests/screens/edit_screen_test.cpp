@@ -22,13 +22,12 @@ struct EditScreenTest : ::testing::Test {
     s.frameBackground = 1;
   }
   TestApp t;
-  test::Checks checks{t.terminal};
   SetupRecord& s = t.app.setup;
 };
 
 TEST_F(EditScreenTest, AnEmptyBookletShowsTheLabelsWithEmptyValues) {
   t.terminal.type("e");
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(1), padRow("Filename:                      EDIT INFORMATION"));
     EXPECT_EQ(t.row(2), "\xda" + std::string(78, '\xc4') + "\xbf");
     EXPECT_EQ(t.row(3), padRow("\xb3        1) Customers Name.................... ", 79) + "\xb3");
@@ -62,7 +61,7 @@ TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
   t.app.booklet.fileName =
       "my\x84"
       "book.b";  // a lower-case umlaut folds to its capital
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(1, 1, 20),
               "Filename: MY\x8e"
               "BOOK.B ");
@@ -97,10 +96,9 @@ TEST_F(EditScreenTest, TheFinalPaymentEndsInColumn57OrStartsOnTheRowBelow) {
                         {std::string(60, '9'), 9, 1}};
   for (const auto& c : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     t2.app.booklet.finalPayment = c.text;
-    checks2.at([&] {
+    t2.terminal.at([&] {
       const int length = static_cast<int>(c.text.size());
       EXPECT_EQ(t2.text(c.row, c.column, length), c.text) << length;
       // The columns after the label up to the value are blank.
@@ -119,7 +117,7 @@ TEST_F(EditScreenTest, TheFinalPaymentEndsInColumn57OrStartsOnTheRowBelow) {
 TEST_F(EditScreenTest, ALongNameRunsOverTheFrameIntoTheNextRow) {
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";  // 40 characters
   t.app.booklet.customerName = name;
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(3, 48, 33), name.substr(0, 33));
     EXPECT_EQ(t.text(4, 1, 7), name.substr(33));
     EXPECT_EQ(t.text(4, 8, 5), "  2) ");
@@ -158,7 +156,7 @@ TEST_F(EditScreenTest, KeysOneToSixRetypeTheirFieldBelowTheKeyLine) {
   for (const auto& c : cases) {
     t.terminal.press({static_cast<std::uint8_t>(c.key), 0});
     t.terminal.type(c.typed);
-    checks.at([&] {
+    t.terminal.at([&] {
       const int echo = 5 + static_cast<int>(c.prompt.size());
       EXPECT_EQ(t.text(c.promptRow, 5, echo - 5 + static_cast<int>(c.typed.size())),
                 c.prompt + c.typed)
@@ -175,7 +173,7 @@ TEST_F(EditScreenTest, KeysOneToSixRetypeTheirFieldBelowTheKeyLine) {
     });
     t.terminal.pressEnter();
   }
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(3, 48, 20), "JOHN 'JACK' DOE, JR.");
     EXPECT_EQ(t.text(4, 47, 4), " 14 ");
     EXPECT_EQ(t.text(6, 48, 14), " '02/01/92', x");
@@ -205,7 +203,6 @@ TEST_F(EditScreenTest, NumbersBeyondTheirFieldsAreBroughtToTheNearestEnd) {
                                                                       {'5', "-1e39", 0, -FLT_MAX}};
   for (const auto& [key, typed, count, payment] : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     t2.terminal.press({static_cast<std::uint8_t>(key), 0});
     answer(t2, typed);
@@ -224,7 +221,6 @@ TEST_F(EditScreenTest, KeysLeaveOrRedrawSilently) {
   };
   for (const auto& [key, screen] : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     t2.app.booklet = test::sampleBooklet();
     t2.terminal.press(key);
@@ -239,7 +235,6 @@ TEST_F(EditScreenTest, KeysLeaveOrRedrawSilently) {
 TEST_F(EditScreenTest, FormFeedAdvancesOnePageOrOneFormAndRedraws) {
   for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     t2.app.paperKind = paperKind;
     t2.terminal.type("f");
@@ -255,9 +250,9 @@ TEST_F(EditScreenTest, APrinterFailureAtTheFormFeedGoesToTheErrorDisplayAndTheMe
   t.port.failWith = PrinterStatus::outOfPaper;
   t.terminal.type("e");
   t.terminal.type("f");
-  checks.at([&] { EXPECT_EQ(t.row(25), padRow("Printer Not Ready. [ENTER] for menu? ")); });
+  t.terminal.at([&] { EXPECT_EQ(t.row(25), padRow("Printer Not Ready. [ENTER] for menu? ")); });
   t.terminal.pressEnter();
-  checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
   EXPECT_EQ(t.run(mainMenu), -1);
   EXPECT_FALSE(t.app.trapOn);
   EXPECT_EQ(t.app.booklet, test::sampleBooklet());
@@ -268,7 +263,7 @@ TEST_F(EditScreenTest, SavingFromTheEditScreenAsksForTheNameAgain) {
   t.app.booklet.fileName = "earlier";
   t.terminal.type("e");
   t.terminal.type("s");
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(12), padRow(std::string(17, ' ') + "Enter Filename: "));
     EXPECT_EQ(t.console.column(), 34);
   });

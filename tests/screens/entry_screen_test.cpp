@@ -19,14 +19,13 @@ struct EntryScreenTest : ::testing::Test {
     t.app.setup.highlightForeground = 14;  // the keys apart from the normal text
   }
   TestApp t;
-  test::Checks checks{t.terminal};
 };
 
 TEST_F(EntryScreenTest, KeyOneAsksTheSixFieldsBelowTheMenu) {
   t.app.booklet.reservedTexts[2] = "KEPT";
   t.terminal.type("1");
   answerEntry(t);
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet");  // the menu stays above row 14
     EXPECT_EQ(t.cell(13, 19).ch, 192);
     EXPECT_EQ(t.text(14, 1, 80), std::string(35, ' ') + "\xda" + std::string(26, '\xc4') + "\xbf" +
@@ -87,7 +86,6 @@ TEST_F(EntryScreenTest, AnswersAreReadAsLinesNumbersAndAnItem) {
   };
   for (const auto& c : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     answerEntry(t2, c.typed);
     t2.terminal.pressEsc();
@@ -105,7 +103,6 @@ TEST_F(EntryScreenTest, TheKeyLineLeadsOnAndRefusesOtherKeysWithTheErrorTones) {
   };
   for (const auto& [key, screen] : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     answerEntry(t2);
     t2.terminal.type("xM");
@@ -135,7 +132,7 @@ TEST_F(EntryScreenTest, EscKeepsTheBookletForTheEditScreen) {
   answerEntry(t);
   t.terminal.pressEsc();
   t.terminal.type("e");
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.text(1, 32, 16), "EDIT INFORMATION");
     EXPECT_EQ(t.text(3, 48, 15), "SAMPLE CUSTOMER");
   });

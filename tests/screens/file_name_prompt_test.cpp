@@ -2,41 +2,25 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
-#include "screens/booklet_flow.hpp"
-#include "screens/screens.hpp"
-#include "screens/directory_list.hpp"
-#include "screens/listed_disk.hpp"
 #include "console/number_text.hpp"
-#include "shell/program.hpp"
+#include "screens/booklet_flow.hpp"
+#include "screens/directory_list.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
 
 using test::answer;
-using test::ListedDisk;
 using test::padRow;
 using test::TestApp;
 
-// A program whose disk lists chosen entries; files go to the test's directory.
-struct ListedApp {
-  ListedApp() {
-    t.useDeliveredSetup();
-    app.setup = t.app.setup;
-    disk.trap = &app.trapOn;
-  }
-  int run(ScreenFn first) {
-    try {
-      return runProgram(app, first);
-    } catch (const test::ScriptExhausted&) {
-      return -1;
-    }
-  }
-  TestApp t;
-  test::Checks checks{t.terminal};
-  ListedDisk disk{t.realDisk, t.console};
-  App app{t.console, disk, t.printer};
-};
+// The disk lists these entries and 1457664 bytes free instead of the directory's.
+void listOnly(TestApp& t, std::vector<DirectoryEntry> entries) {
+  t.disk.entries = std::move(entries);
+  t.disk.free = 1457664;
+}
 
 std::set<std::string> filesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
@@ -75,31 +59,35 @@ TEST(FileNamePrompt, TheAnswerIsReadAsAnItemAndUsedAsTheFileName) {
       {"my book  ", "my book  "},
       {"MiXeD", "MiXeD"},
   };
-  for (const auto& [typed, name] : cases) {
+  for (const auto& c : cases) {
+    const std::string& typed = c.first;  // named, as a lambda below takes it
     TestApp t;
-    test::Checks checks{t.terminal};
     t.useDeliveredSetup();
     t.app.booklet = test::sampleBooklet();
     t.terminal.type(typed);
-    checks.at([&] {
+    t.terminal.at([&] {
       EXPECT_EQ(t.row(12), padRow(std::string(17, ' ') + "Enter Filename: " + typed)) << typed;
       EXPECT_EQ(t.console.column(), 34 + static_cast<int>(typed.size()));
     });
     t.terminal.pressEnter();
-    checks.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book") << typed; });
+    t.terminal.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book") << typed; });
     t.run(saveBooklet);
-    EXPECT_EQ(t.app.booklet.fileName, name);
-    EXPECT_EQ(t.dir.read(name), test::sampleFile) << typed;
+    EXPECT_EQ(t.app.booklet.fileName, c.second);
+    EXPECT_EQ(t.dir.read(c.second), test::sampleFile) << typed;
   }
 }
 
 TEST(FileNamePrompt, AnEmptyAnswerShowsTheListAndASecondPrompt) {
-  ListedApp l;
-  l.disk.entries = {{"KQSETUP", false},  {"BOOKS", true}, {"SMITH", false},
-                    {"JONES.BK", false}, {"LPT1", false}, {"OLD", true}};
-  l.t.terminal.pressEnter();
-  l.checks.at([&] {
-    const auto& t = l.t;
+  TestApp t;
+  t.useDeliveredSetup();
+  listOnly(t, {{"KQSETUP", false},
+               {"BOOKS", true},
+               {"SMITH", false},
+               {"JONES.BK", false},
+               {"LPT1", false},
+               {"OLD", true}});
+  t.terminal.pressEnter();
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(1), std::string(80, ' '));
     EXPECT_EQ(t.row(2),
               padRow("KQSETUP           BOOKS       <DIR> SMITH             JONES   .BK       "));
@@ -111,20 +99,22 @@ TEST(FileNamePrompt, AnEmptyAnswerShowsTheListAndASecondPrompt) {
     EXPECT_EQ(t.console.row(), 6);
     EXPECT_EQ(t.console.column(), 17);
   });
-  answer(l.t, "smith");
-  l.checks.at([&] { EXPECT_EQ(l.t.text(10, 31, 13), "P) Print Book"); });
-  l.run(saveBooklet);
-  EXPECT_EQ(l.app.booklet.fileName, "smith");
-  EXPECT_TRUE(std::filesystem::exists(l.t.dir.file("smith")));
+  answer(t, "smith");
+  t.terminal.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
+  t.run(saveBooklet);
+  EXPECT_EQ(t.app.booklet.fileName, "smith");
+  EXPECT_TRUE(std::filesystem::exists(t.dir.file("smith")));
 }
 
 TEST(FileNamePrompt, ALongListScrollsAndAnEmptyOneShowsJustTheFreeBytes) {
   {
-    ListedApp l;
-    for (int i = 1; i <= 100; ++i) l.disk.entries.push_back({"F" + std::to_string(i), false});
-    l.t.terminal.pressEnter();
-    l.checks.at([&] {
-      const auto& t = l.t;
+    TestApp t;
+    t.useDeliveredSetup();
+    std::vector<DirectoryEntry> entries;
+    for (int i = 1; i <= 100; ++i) entries.push_back({"F" + std::to_string(i), false});
+    listOnly(t, entries);
+    t.terminal.pressEnter();
+    t.terminal.at([&] {
       EXPECT_EQ(t.row(24), padRow("Enter Filename: "));
       EXPECT_EQ(t.row(23), padRow(std::string(79, '-')));
       EXPECT_EQ(t.row(22).substr(0, 19), " 1457664 Bytes free");
@@ -133,30 +123,30 @@ TEST(FileNamePrompt, ALongListScrollsAndAnEmptyOneShowsJustTheFreeBytes) {
       EXPECT_EQ(t.row(1).substr(0, 4),
                 "F17 ");  // the blank row and the first four rows of entries scrolled away
     });
-    l.run(loadBooklet);
+    t.run(loadBooklet);
   }
   {
-    ListedApp l;
-    l.disk.free = 0;
-    l.t.terminal.pressEnter();
-    l.checks.at([&] {
-      const auto& t = l.t;
+    TestApp t;
+    t.useDeliveredSetup();
+    listOnly(t, {});
+    t.disk.free = 0;
+    t.terminal.pressEnter();
+    t.terminal.at([&] {
       EXPECT_EQ(t.row(2), std::string(80, ' '));
       EXPECT_EQ(t.row(3), padRow(" 0 Bytes free"));
       EXPECT_EQ(t.row(4), padRow(std::string(79, '-')));
       EXPECT_EQ(t.row(5), padRow("Enter Filename: "));
     });
-    l.run(loadBooklet);
+    t.run(loadBooklet);
   }
 }
 
 TEST(FileNamePrompt, TheRealDirectoryIsListedWithItsFreeBytes) {
   TestApp t;
-  test::Checks checks{t.terminal};
   t.useDeliveredSetup();
   std::filesystem::create_directory(t.dir.file("sub"));
   t.terminal.pressEnter();
-  checks.at([&] {
+  t.terminal.at([&] {
     const std::string row2 = t.row(2);
     const bool setupFirst = row2.substr(0, 18) == "KQSETUP           ";
     EXPECT_EQ(row2.substr(setupFirst ? 18 : 0, 18), "sub         <DIR> ");
@@ -174,7 +164,6 @@ TEST(FileNamePrompt, EnterTwiceReturnsToTheMenuWithoutTouchingTheDisk) {
   const ScreenFn screens[] = {saveBooklet, loadBooklet};
   for (ScreenFn screen : screens) {
     TestApp t;
-    test::Checks checks{t.terminal};
     t.useDeliveredSetup();
     t.app.booklet = test::sampleBooklet();
     t.app.booklet.fileName = "earlier";
@@ -182,7 +171,7 @@ TEST(FileNamePrompt, EnterTwiceReturnsToTheMenuWithoutTouchingTheDisk) {
     const auto before = filesIn(t.dir.path());
     t.terminal.pressEnter();
     t.terminal.pressEnter();
-    checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+    t.terminal.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
     t.run(screen);
     EXPECT_EQ(t.app.booklet.fileName, "");
     EXPECT_EQ(filesIn(t.dir.path()), before);
@@ -195,18 +184,17 @@ TEST(FileNamePrompt, EnterTwiceReturnsToTheMenuWithoutTouchingTheDisk) {
 TEST(FileNamePrompt, AFailingListGoesToTheErrorDisplayAndTheMenuWithTheTrapOff) {
   for (bool trapOn : {false, true}) {
     TestApp t;
-    test::Checks checks{t.terminal};
     t.useDeliveredSetup();
     t.app.booklet = test::sampleBooklet();
     t.app.trapOn = trapOn;
     t.disk.failList = 72;
     t.terminal.pressEnter();
-    checks.at([&] {
+    t.terminal.at([&] {
       EXPECT_EQ(t.row(25), padRow("Error No. 72  has occured. [ENTER] for menu.? "));
       EXPECT_EQ(t.errorTonePairs(), 1);
     });
     t.terminal.pressEnter();
-    checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+    t.terminal.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
     EXPECT_EQ(t.run(saveBooklet), -1);  // not ended by the error
     Booklet expected = test::sampleBooklet();
     expected.fileName = "";

@@ -20,7 +20,7 @@ std::string line4With(const std::string& text) {
 }
 
 TEST_F(LateChargeTest, ShowsTheCurrentTextAndStoresTheAnswerWhole) {
-  at([&] {
+  t.terminal.at([&] {
     for (int r = 1; r <= 25; ++r) {
       if (r == 11) {
         EXPECT_EQ(t.row(r), rowWith(20, label + "$5.00"));
@@ -77,7 +77,7 @@ TEST_F(LateChargeTest, EveryAnswerIsTakenAndShownOnTheNextVisit) {
 TEST_F(LateChargeTest, ALongTextGoesOnRightAfterTheLabel) {
   // 30 characters: 23 fit after the label on row 11, the rest starts row 12.
   t.app.setup.lateChargeDisclosure = "ABCDEFGHIJKLMNOPQRSTUVW1234567";
-  at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(11), rowWith(20, label + "ABCDEFGHIJKLMNOPQRSTUVW"));
     EXPECT_EQ(t.row(12), "1234567" + rowWith(20, prompt).substr(7));
   });
@@ -86,9 +86,9 @@ TEST_F(LateChargeTest, ALongTextGoesOnRightAfterTheLabel) {
 
 TEST_F(LateChargeTest, MenuKey5AsksTheQuestionFirst) {
   t.terminal.type("5");
-  at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
   t.terminal.type("y");
-  at([&] { EXPECT_EQ(t.row(12), rowWith(20, prompt)); });
+  t.terminal.at([&] { EXPECT_EQ(t.row(12), rowWith(20, prompt)); });
   t.terminal.type("NEW");
   t.terminal.pressEnter();
   EXPECT_EQ(t.run(mainMenu), -1);

@@ -50,16 +50,16 @@ void expectLetterheadScreen(const test::TestApp& t, const std::string (&fields)[
 }
 
 TEST_F(LetterheadTest, TheSmallMenuTakesOnly1And2AndEscSavesUnchanged) {
-  at([&] { expectMenu(t); });
+  t.terminal.at([&] { expectMenu(t); });
   t.terminal.type("3r\r");
   t.terminal.press({0, scanCode::down});
-  at([&] { expectMenu(t); });
+  t.terminal.at([&] { expectMenu(t); });
   t.terminal.type("1");  // the disclosure screen, then Esc back, then Esc saves
-  at([&] { EXPECT_EQ(t.row(1), rowWith(1, "CURRENT   DISCLOSURE")); });
+  t.terminal.at([&] { EXPECT_EQ(t.row(1), rowWith(1, "CURRENT   DISCLOSURE")); });
   t.terminal.pressEsc();
-  at([&] { expectMenu(t); });
+  t.terminal.at([&] { expectMenu(t); });
   t.terminal.type("2");
-  at([&] { EXPECT_EQ(t.text(1, 16, 26), "CURRENT COMPANY LETTERHEAD"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(1, 16, 26), "CURRENT COMPANY LETTERHEAD"); });
   t.terminal.pressEsc();
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(editDisclosureAndLetterhead), -1);
@@ -80,15 +80,15 @@ TEST_F(LetterheadTest, TheSmallMenuTakesOnly1And2AndEscSavesUnchanged) {
 TEST_F(LetterheadTest, TheDisclosureScreenFlashesThenTakesSixNewLines) {
   const std::array<std::string, 6> old = t.app.setup.disclosureLines;
   t.terminal.type("1");
-  at([&] { expectDisclosureScreen(t, old); });
+  t.terminal.at([&] { expectDisclosureScreen(t, old); });
   t.terminal.type("x");  // refused: tones, nothing drawn again
   size_t framesBefore = 0;
-  at([&] { framesBefore = t.terminal.frames.size(); });
+  t.terminal.at([&] { framesBefore = t.terminal.frames.size(); });
   t.terminal.type("r");
   const std::string thirty = "A DISCLOSURE OF THIRTY CHARS..";
   const std::string typed[6] = {thirty, "", "SAY \"NO\"", "  SPACED  ", "", "LAST"};
   for (int i = 0; i < 6; ++i) {
-    at([&, i] {
+    t.terminal.at([&, i] {
       if (i == 0) {
         EXPECT_EQ(t.clock.changesWaited, 3);  // the flash lasted three tick changes
         ASSERT_GT(t.terminal.frames.size(), framesBefore);
@@ -107,9 +107,9 @@ TEST_F(LetterheadTest, TheDisclosureScreenFlashesThenTakesSixNewLines) {
     t.terminal.pressEnter();
   }
   const std::array<std::string, 6> stored = {thirty, "", "SAY 'NO'", "  SPACED  ", "", "LAST"};
-  at([&] { expectDisclosureScreen(t, stored); });
+  t.terminal.at([&] { expectDisclosureScreen(t, stored); });
   t.terminal.pressEsc();
-  at([&] { expectMenu(t); });
+  t.terminal.at([&] { expectMenu(t); });
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(editDisclosureAndLetterhead), -1);
   EXPECT_EQ(t.errorTonePairs(), 1);
@@ -123,7 +123,7 @@ TEST_F(LetterheadTest, TheDisclosureScreenFlashesThenTakesSixNewLines) {
 TEST_F(LetterheadTest, SixEmptyAnswersEmptyEveryDisclosureLine) {
   t.terminal.type("R");
   for (int i = 0; i < 6; ++i) t.terminal.pressEnter();
-  at([&] { expectDisclosureScreen(t, {}); });
+  t.terminal.at([&] { expectDisclosureScreen(t, {}); });
   t.terminal.pressEsc();
   t.terminal.pressEsc();
   t.run(editDisclosureLines);
@@ -138,11 +138,11 @@ TEST_F(LetterheadTest, TheLetterheadIsRetypedAllAtOnceAndHeadsTheMainMenu) {
       "ENTER COMPANY CITY, STATE ZIP: ", "ENTER COMPANY PHONE NUMBER...: "};
   const std::string name = "NORTHWIND \"BEST\" CREDIT";  // 23 characters
   t.terminal.type("2");
-  at([&] { expectLetterheadScreen(t, old); });
+  t.terminal.at([&] { expectLetterheadScreen(t, old); });
   t.terminal.type("q");  // refused
   t.terminal.type("r");
   for (int i = 0; i < 4; ++i) {
-    at([&, i] {
+    t.terminal.at([&, i] {
       for (int j = 0; j <= i; ++j) EXPECT_EQ(t.text(10 + j, 1, 31), prompts[j]) << j;
       if (i > 0) {
         EXPECT_EQ(t.row(10), rowWith(1, prompts[0] + name));
@@ -155,7 +155,7 @@ TEST_F(LetterheadTest, TheLetterheadIsRetypedAllAtOnceAndHeadsTheMainMenu) {
     t.terminal.pressEnter();
   }
   const std::string stored[4] = {"NORTHWIND 'BEST' CREDIT", "", "", ""};
-  at([&] { expectLetterheadScreen(t, stored); });
+  t.terminal.at([&] { expectLetterheadScreen(t, stored); });
   t.terminal.pressEsc();
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(editDisclosureAndLetterhead), -1);
@@ -171,9 +171,9 @@ TEST_F(LetterheadTest, TheLetterheadIsRetypedAllAtOnceAndHeadsTheMainMenu) {
 
 TEST_F(LetterheadTest, MenuKey6AsksTheQuestionFirst) {
   t.terminal.type("6");
-  at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
   t.terminal.type("y");
-  at([&] { expectMenu(t); });
+  t.terminal.at([&] { expectMenu(t); });
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(mainMenu), -1);
   EXPECT_EQ(savedFile(), setupFileWith());

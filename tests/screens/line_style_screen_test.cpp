@@ -27,7 +27,7 @@ void expectLineStyleScreen(const test::TestApp& t, char rule, const std::string&
 }
 
 TEST_F(LineStyleTest, DrawsTheCurrentChoicesWithTheBlinkingArrow) {
-  at([&] {
+  t.terminal.at([&] {
     expectLineStyleScreen(t, '\xc4', "Y");
     EXPECT_EQ(t.cell(1, 40).ch, 16);
     EXPECT_EQ(t.cell(1, 44).ch, 17);
@@ -78,13 +78,13 @@ TEST_F(LineStyleTest, EscSavesTheLastChoiceOfEachKind) {
 
 TEST_F(LineStyleTest, EveryChoiceIsShownAtOnce) {
   t.terminal.type("2");
-  at([&] { expectLineStyleScreen(t, '-', "Y"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, '-', "Y"); });
   t.terminal.type("4");
-  at([&] { expectLineStyleScreen(t, '-', "N"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, '-', "N"); });
   t.terminal.type("1");
-  at([&] { expectLineStyleScreen(t, '\xc4', "N"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, '\xc4', "N"); });
   t.terminal.type("3");
-  at([&] { expectLineStyleScreen(t, '\xc4', "Y"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, '\xc4', "Y"); });
   t.terminal.type("2");
   t.terminal.pressEsc();
   t.run(editLineStyle);
@@ -99,9 +99,9 @@ TEST_F(LineStyleTest, OtherKeysOnlySoundTheTones) {
   t.terminal.press({0, scanCode::up});
   t.terminal.press({0, scanCode::f1});
   size_t framesBefore = 0;
-  at([&] { framesBefore = t.terminal.frames.size(); });
+  t.terminal.at([&] { framesBefore = t.terminal.frames.size(); });
   t.terminal.type("x");
-  at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.terminal.frames.size(), framesBefore);
     expectLineStyleScreen(t, '\xc4', "Y");
   });
@@ -114,7 +114,7 @@ TEST_F(LineStyleTest, OtherKeysOnlySoundTheTones) {
 TEST_F(LineStyleTest, OtherValuesFromTheFileAreShownUnchanged) {
   t.app.setup.lineStyleChar = '=';
   t.app.setup.printCutLine = "MAYBE";
-  at([&] { expectLineStyleScreen(t, '=', "MAYBE"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, '=', "MAYBE"); });
   t.terminal.pressEsc();
   t.run(editLineStyle);
   std::string expected = setupFileWith(7, "61");
@@ -124,7 +124,7 @@ TEST_F(LineStyleTest, OtherValuesFromTheFileAreShownUnchanged) {
 
 TEST_F(LineStyleTest, MenuKey7AsksTheQuestionFirst) {
   t.terminal.type("7");
-  at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(25, 19, 12), "ARE YOU SURE"); });
   t.terminal.type("Y2");
   t.terminal.pressEsc();
   EXPECT_EQ(t.run(mainMenu), -1);

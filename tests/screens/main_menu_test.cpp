@@ -57,7 +57,8 @@ TEST_F(MainMenuTest, DrawsTheHeadingFrameChoicesAndKeyLine) {
 
 TEST_F(MainMenuTest, TheHeadingIsCentredAndAsLongAsItsRule) {
   const std::pair<int, int> cases[] = {{20, 30}, {21, 30}, {23, 28}, {25, 28}, {1, 40}, {78, 1}, {79, 1}, {80, 1}};
-  for (auto [length, column] : cases) {
+  for (const auto& c : cases) {
+    const int length = c.first, column = c.second;  // named, as the check below takes them
     TestApp t2;
     t2.useDeliveredSetup();
     t2.app.setup.companyName = std::string(static_cast<size_t>(length), 'N');

@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/lpt_port.hpp"
 #include "paper/coupon.hpp"
-#include "screens/print_rig.hpp"
-#include "screens/screens.hpp"
+#include "platform/lpt_port.hpp"
 #include "screens/print_support.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -31,23 +30,21 @@ std::string wholeRun() {
 
 // Queues a run that fails, the checks of the error display and of the main
 // menu after Enter, and a second run from the main menu's P.
-template <typename Rig>
-void scriptFailureAndRetry(Rig& rig, const std::string& message,
+void scriptFailureAndRetry(test::TestApp& t, const std::string& message,
                            std::function<void()> atMenu = {}) {
-  auto& terminal = rig.terminal;
-  terminal.pollsBeforeKey = 1000;  // the keys typed ahead here are not stop keys
-  terminal.type(answers(true, PaperKind::standard));
-  terminal.at([&rig, message] {
-    EXPECT_EQ(rig.row(25).substr(0, message.size() + 2), message + "? ");
-    EXPECT_EQ(rig.app.booklet, sampleBooklet(3));  // the start date as before the run
+  t.terminal.pollsBeforeKey = 1000;  // the keys typed ahead here are not stop keys
+  t.terminal.type(answers(true, PaperKind::standard));
+  t.terminal.at([&t, message] {
+    EXPECT_EQ(t.row(25).substr(0, message.size() + 2), message + "? ");
+    EXPECT_EQ(t.app.booklet, sampleBooklet(3));  // the start date as before the run
   });
-  terminal.pressEnter();
-  terminal.at([&rig, atMenu] {
-    EXPECT_EQ(rig.row(3).substr(23, 20), menuTitle);
-    EXPECT_FALSE(rig.app.trapOn);
+  t.terminal.pressEnter();
+  t.terminal.at([&t, atMenu] {
+    EXPECT_EQ(t.row(3).substr(23, 20), menuTitle);
+    EXPECT_FALSE(t.app.trapOn);
     if (atMenu) atMenu();
   });
-  terminal.type("P" + answers(true, PaperKind::standard));
+  t.terminal.type("P" + answers(true, PaperKind::standard));
 }
 
 TEST(PrinterFailure, DuringCouponTwoTheErrorDisplayThenANewRunFromCouponOne) {
@@ -102,7 +99,7 @@ std::string drain(int fd, bool* ended = nullptr) {
   }
 }
 
-test::PrintRig::PortMaker fifoPrinter() {
+test::TestApp::PortMaker fifoPrinter() {
   return [](const test::TempDir& dir) -> std::unique_ptr<PrinterPort> {
     if (mkfifo(dir.file("LPT1").c_str(), 0600) != 0) ADD_FAILURE() << "no FIFO";
     return std::make_unique<LptPort>(dir.file("LPT1"), 2);
@@ -111,22 +108,23 @@ test::PrintRig::PortMaker fifoPrinter() {
 
 // A spooler that goes away after coupon 1: coupon 2 is refused with 57.
 TEST(PrinterFailure, AFifoWhoseReaderClosesIsAnInputOutputError) {
-  test::PrintRig rig(fifoPrinter());
-  rig.app.booklet = sampleBooklet(3);
-  const std::string fifo = rig.dir.file("LPT1");
+  test::TestApp t(fifoPrinter());
+  t.useDeliveredSetup();
+  t.app.booklet = sampleBooklet(3);
+  const std::string fifo = t.dir.file("LPT1");
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string firstJob;
-  rig.terminal.onPoll = [&](int look) {
+  t.terminal.onPoll = [&](int look) {
     if (look != 2) return;  // before coupon 2, coupon 1 is in the FIFO
     firstJob = drain(reader);
     close(reader);
   };
   int second = -1;
-  scriptFailureAndRetry(rig, "Error No. 57  has occured. [ENTER] for menu.", [&] {
+  scriptFailureAndRetry(t, "Error No. 57  has occured. [ENTER] for menu.", [&] {
     second = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // the spooler is back for the new run
   });
-  EXPECT_EQ(rig.run(printBooklet), -1);
+  EXPECT_EQ(t.run(printBooklet), -1);
   ASSERT_GE(second, 0);
   bool ended = false;
   const std::string full = wholeRun();
@@ -136,18 +134,19 @@ TEST(PrinterFailure, AFifoWhoseReaderClosesIsAnInputOutputError) {
   EXPECT_EQ(full.substr(0, firstJob.size()), firstJob);
   EXPECT_NE(firstJob.find(" 1 OF 3 "), std::string::npos);
   EXPECT_EQ(firstJob.find(" 2 OF 3 "), std::string::npos);
-  EXPECT_EQ(rig.app.booklet, sampleBooklet(3));
+  EXPECT_EQ(t.app.booklet, sampleBooklet(3));
 }
 
 // No spooler at all: the time-out; once a spooler reads, the run prints whole.
 TEST(PrinterFailure, AFifoWithoutAReaderIsADeviceTimeout) {
-  test::PrintRig rig(fifoPrinter());
-  rig.app.booklet = sampleBooklet(3);
-  const std::string fifo = rig.dir.file("LPT1");
+  test::TestApp t(fifoPrinter());
+  t.useDeliveredSetup();
+  t.app.booklet = sampleBooklet(3);
+  const std::string fifo = t.dir.file("LPT1");
   int reader = -1;
-  scriptFailureAndRetry(rig, "Device Timeout. [ENTER] for menu",
+  scriptFailureAndRetry(t, "Device Timeout. [ENTER] for menu",
                         [&] { reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); });
-  EXPECT_EQ(rig.run(printBooklet), -1);
+  EXPECT_EQ(t.run(printBooklet), -1);
   ASSERT_GE(reader, 0);
   bool ended = false;
   EXPECT_EQ(drain(reader, &ended), wholeRun());

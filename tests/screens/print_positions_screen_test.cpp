@@ -38,7 +38,7 @@ TEST_F(PrintPositionsTest, FillsTheScreenFromTopToBottomInTheAskedOrder) {
   // The fixture's columns in the order asked: due date third.
   const char* const values[] = {" 34 ", " 46 ", " 59 ", " 67 ", " 72 ", " 10 "};
   for (int item = 0; item < 6; ++item) {
-    at([&, item] {
+    t.terminal.at([&, item] {
       EXPECT_EQ(t.row(1), rowWith(5, "Customer's NAME is automatically centered at tab 19,"));
       EXPECT_EQ(t.row(2), rowWith(5, "Therefore, this tab position is not changeable."));
       for (int i = 0; i < 6; ++i) {
@@ -64,7 +64,7 @@ TEST_F(PrintPositionsTest, FillsTheScreenFromTopToBottomInTheAskedOrder) {
     });
     answer(item == 1 ? "47" : "");
   }
-  at([&] {  // the main menu after the save
+  t.terminal.at([&] {  // the main menu after the save
     EXPECT_TRUE(atMainMenu());
   });
   EXPECT_EQ(t.run(editPrintPositions), -1);
@@ -112,10 +112,11 @@ TEST_F(PrintPositionsTest, TheNextVisitShowsNegativeAndZeroColumns) {
   t.app.setup.paymentDueTab = -5;
   t.app.setup.accountTab = 0;  // as a setup file with 0 there would leave it
   t.terminal.pressEnter();
-  at([&] { EXPECT_EQ(t.row(7), rowWith(5, "Current ACCOUNT # tab is set for:  0 ")); });
+  t.terminal.at([&] { EXPECT_EQ(t.row(7), rowWith(5, "Current ACCOUNT # tab is set for:  0 ")); });
   t.terminal.pressEnter();
   t.terminal.pressEnter();
-  at([&] { EXPECT_EQ(t.row(13), rowWith(5, "Current PAYMENT DUE tab is set for: -5 ")); });
+  t.terminal.at(
+      [&] { EXPECT_EQ(t.row(13), rowWith(5, "Current PAYMENT DUE tab is set for: -5 ")); });
   for (int i = 0; i < 3; ++i) t.terminal.pressEnter();
   t.run(editPrintPositions);
   EXPECT_EQ(t.app.setup.accountTab, 0);
@@ -148,7 +149,7 @@ TEST_F(PrintPositionsTest, AFailedSaveKeepsTheOldFileAndTheNewColumns) {
       fresh.t.terminal.type(a);
       fresh.t.terminal.pressEnter();
     }
-    fresh.at([&] {
+    fresh.t.terminal.at([&] {
       EXPECT_EQ(fresh.t.row(25).substr(0, std::string(c.message).size()), c.message);
       EXPECT_EQ(fresh.savedFile(), oldFile);
     });

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "screens/screens.hpp"
 #include "paper/coupon.hpp"
-#include "screens/print_rig.hpp"
 #include "screens/print_support.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -28,35 +27,35 @@ TEST(StopKey, AKeyAlreadyWaitingPrintsNothing) {
 // The key arrives while the printer takes coupon 4: coupon 4 is printed
 // whole with its separator, nothing after it, and no feed.
 TEST(StopKey, AKeyDuringCouponFourOfTenStopsAfterIt) {
-  test::PrintRig rig([](const test::TempDir&) { return std::make_unique<test::WatchingPort>(); });
-  auto& port = static_cast<test::WatchingPort&>(*rig.port);
+  test::TestApp t;
+  t.useDeliveredSetup();
   bool pressed = false;
-  port.onTaken = [&](const std::string& paper) {
+  t.port.onTaken = [&](const std::string& paper) {
     if (!pressed && paper.find(" 4 OF 10 ") != std::string::npos) {
-      rig.terminal.type("x");
+      t.terminal.type("x");
       pressed = true;
     }
   };
-  rig.app.booklet = sampleBooklet(10);
-  rig.terminal.type(answers(false, PaperKind::standard));
-  EXPECT_EQ(printBooklet(rig.app).screen, &editBooklet);
-  EXPECT_TRUE(rig.terminal.keys.empty());
+  t.app.booklet = sampleBooklet(10);
+  t.terminal.type(answers(false, PaperKind::standard));
+  EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
+  EXPECT_TRUE(t.terminal.keys.empty());
 
   test::TestApp whole;  // the same booklet printed to the end
   whole.useDeliveredSetup();
   whole.app.booklet = sampleBooklet(10);
   const std::string full = test::printWith(whole, false, PaperKind::standard);
 
-  const std::string& paper = port.paper;
+  const std::string& paper = t.port.paper;
   EXPECT_EQ(full.substr(0, paper.size()), paper);
   EXPECT_NE(paper.find(" 4 OF 10 "), std::string::npos);
   EXPECT_EQ(paper.find(" 5 OF 10 "), std::string::npos);
   EXPECT_EQ(lineFeeds(paper), 66 + 1 + 20 + 2);  // page 1; the lead, coupon 4 and its cut line
   EXPECT_EQ(paper.substr(paper.size() - 5), "\r\n \r\n");
-  EXPECT_EQ(rig.app.booklet, sampleBooklet(10));
-  EXPECT_FALSE(port.jobOpen);
-  EXPECT_EQ(port.jobsEnded, 1);
-  EXPECT_TRUE(rig.app.trapOn);
+  EXPECT_EQ(t.app.booklet, sampleBooklet(10));
+  EXPECT_FALSE(t.port.jobOpen);
+  EXPECT_EQ(t.port.jobsEnded, 1);
+  EXPECT_TRUE(t.app.trapOn);
 }
 
 }  // namespace

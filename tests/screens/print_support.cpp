@@ -10,17 +10,6 @@
 
 namespace kestrano::test {
 
-Booklet sampleBooklet(int paymentCount) {
-  Booklet b;
-  b.customerName = "SAMPLE CUSTOMER";
-  b.account = "A-1001";
-  b.regularPayment = 99.99f;
-  b.paymentCount = static_cast<std::int16_t>(paymentCount);
-  b.startDate = "01/15/91";
-  b.finalPayment = "130.25";
-  return b;
-}
-
 std::string fixture(const std::string& name) {
   return readFile(std::string(KESTRANO_FIXTURES) + "/" + name);
 }

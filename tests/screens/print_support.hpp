@@ -1,19 +1,17 @@
 #pragma once
 
-// Shared by the print tests: the sample booklet, the fixture files, a run
-// driven from its three questions, and counting what a run did to the paper.
+// Shared by the print tests: the fixture files, a run driven from its three
+// questions, and counting what a run did to the paper.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "records/booklet.hpp"
+#include "console/paper_kind.hpp"
+#include "support/sample_booklet.hpp"
 #include "support/test_app.hpp"
 
 namespace kestrano::test {
-
-// "SAMPLE CUSTOMER", account "A-1001", 99.99 a month from 01/15/91, final 130.25.
-Booklet sampleBooklet(int paymentCount);
 
 // The fixture's bytes; an empty text when the file is missing.
 std::string fixture(const std::string& name);

@@ -4,10 +4,9 @@
 
 #include <filesystem>
 
+#include "console/device_error.hpp"
 #include "screens/booklet_flow.hpp"
 #include "screens/screens.hpp"
-#include "screens/listed_disk.hpp"
-#include "console/device_error.hpp"
 #include "shell/program.hpp"
 
 namespace kestrano {
@@ -32,10 +31,18 @@ struct SaveLoadTest : ::testing::Test {
   // The error display's bottom row, looked at when it waits for Enter; `typed`
   // is typed before the Enter and discarded.
   void expectErrorRow(const std::string& message, const std::string& typed = "") {
-    checks.at([this, message] { EXPECT_EQ(t.row(25), padRow(message + "? ")); });
+    t.terminal.at([this, message] { EXPECT_EQ(t.row(25), padRow(message + "? ")); });
     t.terminal.type(typed);
     t.terminal.pressEnter();
-    checks.at([this] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+    t.terminal.at([this] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  }
+  // Notes row 12, its column 32 and the trap each time a file is opened or created.
+  void noteAtOpen() {
+    t.disk.onOpen = [this] {
+      rowAtOpen = t.row(12);
+      cellAtOpen = t.cell(12, 32);
+      trapAtOpen = t.app.trapOn;
+    };
   }
   std::vector<std::string> namesInDir() const {
     std::vector<std::string> names;
@@ -46,25 +53,20 @@ struct SaveLoadTest : ::testing::Test {
   }
 
   TestApp t;
-
-  test::Checks checks{t.terminal};
+  std::string rowAtOpen;
+  Cell cellAtOpen;
+  bool trapAtOpen = false;
 };
 
 TEST_F(SaveLoadTest, SavingShowsItsLineSwitchesTheTrapOnAndEndsInTheActionMenu) {
-  test::ListedDisk disk{t.realDisk, t.console};
-  App app{t.console, disk, t.printer};
-  app.setup = t.app.setup;
-  app.booklet = sampleBooklet();
-  disk.trap = &app.trapOn;
+  noteAtOpen();
+  t.app.booklet = sampleBooklet();
   answer(t, "mybook");
-  checks.at([&] { EXPECT_EQ(t.text(14, 34, 13), "[Press P-E-M]"); });
-  try {
-    runProgram(app, saveBooklet);
-  } catch (const test::ScriptExhausted&) {
-  }
-  EXPECT_EQ(disk.rowAtOpen, padRow(std::string(31, ' ') + "Saving mybook..."));
-  EXPECT_TRUE(disk.trapAtOpen);
-  EXPECT_TRUE(app.trapOn);
+  t.terminal.at([&] { EXPECT_EQ(t.text(14, 34, 13), "[Press P-E-M]"); });
+  t.run(saveBooklet);
+  EXPECT_EQ(rowAtOpen, padRow(std::string(31, ' ') + "Saving mybook..."));
+  EXPECT_TRUE(trapAtOpen);
+  EXPECT_TRUE(t.app.trapOn);
   EXPECT_EQ(t.dir.read("mybook"), sampleFile);
 }
 
@@ -72,13 +74,13 @@ TEST_F(SaveLoadTest, ASavedBookletLoadsBackFromTheMainMenu) {
   t.app.booklet = sampleBooklet();
   answer(t, "mybook");
   t.terminal.type("m");
-  checks.at([&] {
+  t.terminal.at([&] {
     t.app.booklet = Booklet{};
     t.app.booklet.customerName = "SOMEONE ELSE";
   });
   t.terminal.type("2");
   answer(t, "mybook");
-  checks.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
   t.run(saveBooklet);
   Booklet expected = sampleBooklet();
   expected.fileName = "mybook";
@@ -171,7 +173,7 @@ TEST_F(SaveLoadTest, LoadingAMissingFileShowsDiskFileNotFoundAndLeavesEmptyField
   t.app.booklet.reservedTexts[0] = "R1";
   t.terminal.type("2");
   answer(t, "nosuchbook");
-  checks.at([&] {
+  t.terminal.at([&] {
     EXPECT_EQ(t.row(1), std::string(80, ' '));
     EXPECT_EQ(t.errorTonePairs(), 1);
   });
@@ -218,14 +220,13 @@ TEST_F(SaveLoadTest, TheRealDiskGivesItsErrorCodes) {
   };
   for (const auto& c : cases) {
     TestApp t2;
-    test::Checks checks2{t2.terminal};
     t2.useDeliveredSetup();
     t2.app.booklet = sampleBooklet();
     fs::create_directory(t2.dir.file("folder"));
     answer(t2, c.name);
-    checks2.at([&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.name; });
+    t2.terminal.at([&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.name; });
     t2.terminal.pressEnter();
-    checks2.at([&] { EXPECT_EQ(t2.text(5, 21, 21), "1) Create New Booklet") << c.name; });
+    t2.terminal.at([&] { EXPECT_EQ(t2.text(5, 21, 21), "1) Create New Booklet") << c.name; });
     EXPECT_EQ(t2.run(c.screen), -1);
     EXPECT_FALSE(fs::exists(t2.dir.file("bad")));
   }
@@ -249,14 +250,14 @@ TEST_F(SaveLoadTest, InjectedDiskFaultsAreShownAndTheFileIsClosed) {
       for (ScreenFn screen : {save, load}) {
         if (!atOpen && screen == load) continue;  // reads are not injected
         TestApp t2;
-        test::Checks checks2{t2.terminal};
         t2.useDeliveredSetup();
         t2.dir.write("book", "old");
         t2.app.booklet = sampleBooklet();
         t2.disk.code = c.code;
         (atOpen ? t2.disk.failOpen : t2.disk.failWrite) = 1;
         answer(t2, "book");
-        checks2.at([&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.code; });
+        t2.terminal.at(
+            [&] { EXPECT_EQ(t2.row(25), padRow(std::string(c.message) + "? ")) << c.code; });
         t2.terminal.pressEnter();
         EXPECT_EQ(t2.run(screen), -1);
         EXPECT_EQ(t2.dir.read("book"), "old") << c.code;
@@ -280,29 +281,24 @@ TEST_F(SaveLoadTest, StartUpLoadsTheNamedBookletInTheStartingColours) {
   std::string setup = test::deliveredSetup();
   setup.replace(0, 3, "14,1");
   t.dir.write("KQSETUP", setup);
-  test::ListedDisk disk{t.realDisk, t.console};
-  App app{t.console, disk, t.printer};
-  disk.trap = &app.trapOn;
-  app.booklet.fileName = "mybook";
-  checks.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
-  try {
-    runProgram(app, startUp);
-  } catch (const test::ScriptExhausted&) {
-  }
-  EXPECT_EQ(disk.rowAtOpen, padRow(std::string(31, ' ') + "Loading mybook..."));
-  EXPECT_EQ(disk.cellAtOpen, (Cell{'L', 7, 0}));
-  EXPECT_TRUE(disk.trapAtOpen);
-  EXPECT_EQ(app.setup.normalForeground, 14);
+  noteAtOpen();
+  t.app.booklet.fileName = "mybook";
+  t.terminal.at([&] { EXPECT_EQ(t.text(10, 31, 13), "P) Print Book"); });
+  t.run(startUp);
+  EXPECT_EQ(rowAtOpen, padRow(std::string(31, ' ') + "Loading mybook..."));
+  EXPECT_EQ(cellAtOpen, (Cell{'L', 7, 0}));
+  EXPECT_TRUE(trapAtOpen);
+  EXPECT_EQ(t.app.setup.normalForeground, 14);
   Booklet expected = sampleBooklet();
   expected.fileName = "mybook";
-  EXPECT_EQ(app.booklet, expected);
+  EXPECT_EQ(t.app.booklet, expected);
 }
 
 TEST_F(SaveLoadTest, StartUpWithAMissingBookletShowsTheErrorAndThenTheMenu) {
   t.app.booklet.fileName = "mybook";
-  checks.at([&] { EXPECT_EQ(t.row(25), padRow("Disk File Not Found. [ENTER] for menu? ")); });
+  t.terminal.at([&] { EXPECT_EQ(t.row(25), padRow("Disk File Not Found. [ENTER] for menu? ")); });
   t.terminal.pressEnter();
-  checks.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
+  t.terminal.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
   EXPECT_EQ(t.run(startUp), -1);
   EXPECT_FALSE(t.app.trapOn);
 }

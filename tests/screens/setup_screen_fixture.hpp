@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +37,7 @@ inline std::string setupFileWith(int replaced = 0, const std::string& text = "")
 
 // A row as the screen holds it: `text` from `column`, padded with blanks to 80.
 inline std::string rowWith(int column, const std::string& text) {
-  std::string row = std::string(static_cast<size_t>(column - 1), ' ') + text;
-  row.resize(80, ' ');
-  return row;
+  return padRow(std::string(static_cast<size_t>(column - 1), ' ') + text);
 }
 
 // A test program whose KQSETUP is the fixture, read into the record. The
@@ -52,20 +49,6 @@ struct SetupFixture {
     for (const auto& line : fixtureLines) file += line + "\n";
     t.dir.write(setupFileName, file);
     loadSetup(t.app);
-  }
-
-  ~SetupFixture() { EXPECT_EQ(checksRun, checksQueued) << "a screen check never ran"; }
-  SetupFixture(const SetupFixture&) = delete;
-  SetupFixture& operator=(const SetupFixture&) = delete;
-
-  // Runs `check` when the screen next waits for a key; every check queued
-  // must have run by the end of the test.
-  void at(std::function<void()> check) {
-    ++checksQueued;
-    t.terminal.at([this, check = std::move(check)] {
-      ++checksRun;
-      check();
-    });
   }
 
   std::string savedFile() const { return t.dir.read(setupFileName); }
@@ -91,8 +74,6 @@ struct SetupFixture {
   }
 
   TestApp t;
-  int checksQueued = 0;
-  int checksRun = 0;
 };
 
 struct SetupScreenTest : ::testing::Test, SetupFixture {};

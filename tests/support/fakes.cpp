@@ -37,6 +37,8 @@ Key ScriptedTerminal::waitKey() {
 }
 
 std::optional<Key> ScriptedTerminal::pollKey() {
+  ++polls;
+  if (onPoll) onPoll(polls);
   if (pollsBeforeKey > 0) {
     --pollsBeforeKey;
     return std::nullopt;
@@ -52,14 +54,17 @@ void ScriptedTerminal::type(std::string_view text) {
 PortResult CapturePort::send(const std::uint8_t* bytes, size_t count) {
   ++sends;
   jobOpen = true;
+  PortResult result{count, PrinterStatus::taken};
   for (size_t i = 0; i < count; ++i) {
     if (failAt && paper.size() == *failAt) {
       failAt.reset();
-      return {i, failWith};
+      result = {i, failWith};
+      break;
     }
     paper.push_back(static_cast<char>(bytes[i]));
   }
-  return {count, PrinterStatus::taken};
+  if (onTaken) onTaken(paper);
+  return result;
 }
 
 TempDir::TempDir() {
@@ -93,7 +98,8 @@ namespace {
 
 class FaultyOutput : public OutputFile {
  public:
-  FaultyOutput(std::unique_ptr<OutputFile> inner, FaultyDisk& disk) : inner_(std::move(inner)), disk_(disk) {}
+  FaultyOutput(std::unique_ptr<OutputFile> inner, TestDisk& disk)
+      : inner_(std::move(inner)), disk_(disk) {}
   void write(std::string_view bytes) override {
     if (disk_.failWrite && ++disk_.writes == *disk_.failWrite) throw DeviceError{disk_.code};
     inner_->write(bytes);
@@ -102,26 +108,30 @@ class FaultyOutput : public OutputFile {
 
  private:
   std::unique_ptr<OutputFile> inner_;
-  FaultyDisk& disk_;
+  TestDisk& disk_;
 };
 
 }  // namespace
 
-std::unique_ptr<InputFile> FaultyDisk::openRead(const std::string& name) {
+std::unique_ptr<InputFile> TestDisk::openRead(const std::string& name) {
+  if (onOpen) onOpen();
   if (failOpen && ++opens == *failOpen) throw DeviceError{code};
   return inner_.openRead(name);
 }
 
-std::unique_ptr<OutputFile> FaultyDisk::create(const std::string& name) {
+std::unique_ptr<OutputFile> TestDisk::create(const std::string& name) {
+  if (onOpen) onOpen();
   if (failOpen && ++opens == *failOpen) throw DeviceError{code};
   return std::make_unique<FaultyOutput>(inner_.create(name), *this);
 }
 
-std::vector<DirectoryEntry> FaultyDisk::list() {
+std::vector<DirectoryEntry> TestDisk::list() {
   if (failList) throw DeviceError{*failList};
-  return inner_.list();
+  return entries ? *entries : inner_.list();
 }
 
-std::uint64_t FaultyDisk::freeBytes() { return inner_.freeBytes(); }
+std::uint64_t TestDisk::freeBytes() {
+  return free ? *free : inner_.freeBytes();
+}
 
 }  // namespace kestrano::test

@@ -1,7 +1,8 @@
 #pragma once
 
 // Test doubles for the machine: a scripted terminal, a recording speaker, a
-// clock that advances at once, a capture printer, a disk with faults.
+// clock that advances at once, a capture printer, a disk with faults and a
+// chosen listing.
 
 #include <deque>
 #include <filesystem>
@@ -44,6 +45,9 @@ class ScriptedTerminal : public Terminal {
 
   // Keys looked for without waiting answer "none" this many times first.
   int pollsBeforeKey = 0;
+  // Told of every look for a key without waiting, counted from 1, before it is answered.
+  std::function<void(int)> onPoll;
+  int polls = 0;
   std::deque<Key> keys;
   std::vector<Screen> frames;
   CursorShape lastCursor;
@@ -94,6 +98,8 @@ class CapturePort : public PrinterPort {
   bool printsAsItGoes() const override { return asItGoes; }
 
   std::string paper;
+  // Told of the whole paper after every block taken (to act at a chosen coupon).
+  std::function<void(const std::string&)> onTaken;
   bool jobOpen = false;
   int jobsEnded = 0;
   int jobsAbandoned = 0;
@@ -122,10 +128,12 @@ class TempDir {
 };
 
 // Wraps a disk; fails the Nth write (counted from 1 over all files), or the
-// Nth open or create, with a chosen code.
-class FaultyDisk : public Disk {
+// Nth open or create, with a chosen code. It can list chosen entries and
+// free bytes instead of the real ones, and is told of every open or create
+// (to note what the screen showed at that moment).
+class TestDisk : public Disk {
  public:
-  explicit FaultyDisk(Disk& inner) : inner_(inner) {}
+  explicit TestDisk(Disk& inner) : inner_(inner) {}
   std::unique_ptr<InputFile> openRead(const std::string& name) override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   std::vector<DirectoryEntry> list() override;
@@ -136,6 +144,9 @@ class FaultyDisk : public Disk {
   std::optional<int> failOpen;   // the open or create to fail, from 1
   std::optional<int> failList;
   int code = 61;
+  std::optional<std::vector<DirectoryEntry>> entries;
+  std::optional<std::uint64_t> free;
+  std::function<void()> onOpen;
   int writes = 0;
   int opens = 0;
 

@@ -5,7 +5,9 @@
 
 namespace kestrano::test {
 
-TestApp::TestApp() = default;
+TestApp::TestApp() : printer(port) {}
+
+TestApp::TestApp(const PortMaker& makePort) : madePort(makePort(dir)), printer(*madePort) {}
 
 std::string deliveredSetup() { return readFile(std::string(KESTRANO_SOURCE_DIR) + "/data/KQSETUP"); }
 

@@ -1,20 +1,29 @@
 #pragma once
 
 // A whole program on test devices: scripted keys, a fake clock, a recording
-// speaker, a capture printer and a temporary directory as the disk.
+// speaker, a capture printer (or a port of the test's choosing) and a
+// temporary directory as the disk.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "console/console.hpp"
-#include "platform/posix_disk.hpp"
 #include "paper/printer_stream.hpp"
+#include "platform/posix_disk.hpp"
 #include "state/app.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano::test {
 
 struct TestApp {
+  // Makes the printer port in the test's directory, as the real LPT1 port on a FIFO.
+  using PortMaker = std::function<std::unique_ptr<PrinterPort>(const TempDir&)>;
+
+  // Prints to `port`.
   TestApp();
+  // Prints to the port `makePort` makes; `port` stays unused.
+  explicit TestApp(const PortMaker& makePort);
 
   // Copies the delivered setup file into the directory and reads it.
   void useDeliveredSetup();
@@ -33,19 +42,26 @@ struct TestApp {
   // The error tones were sounded this many times (1000 Hz then 800 Hz pairs).
   int errorTonePairs() const;
 
+  TempDir dir;
   ScriptedTerminal terminal;
   RecordingSpeaker speaker;
   FakeClock clock;
   Console console{terminal, speaker, clock};
-  TempDir dir;
   PosixDisk realDisk{dir.path().string()};
-  FaultyDisk disk{realDisk};
+  TestDisk disk{realDisk};
   CapturePort port;
-  PrinterStream printer{port};
+  std::unique_ptr<PrinterPort> madePort;
+  PrinterStream printer;
   App app{console, disk, printer};
 };
 
 // The delivered setup file's bytes.
 std::string deliveredSetup();
+
+// A text padded with blanks to `width`, to compare with a screen row.
+inline std::string padRow(std::string text, size_t width = 80) {
+  text.resize(width, ' ');
+  return text;
+}
 
 }  // namespace kestrano::test
