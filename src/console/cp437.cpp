@@ -42,4 +42,22 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t ch) {
   return std::nullopt;
 }
 
+std::string utf8FromCp437(std::string_view text) {
+  std::string out;
+  for (const char byte : text) {
+    const char32_t ch = cp437Glyph(static_cast<std::uint8_t>(byte));
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return out;
+}
+
 }  // namespace kestrano

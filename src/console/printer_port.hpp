@@ -49,6 +49,14 @@ class PrinterPort {
   // True when the bytes handed over reach paper at once (a device, a FIFO), so
   // that each coupon is worth handing over before the stop key is looked for.
   virtual bool printsAsItGoes() const { return true; }
+
+  // For a destination that draws pages: whether it wants to know where each
+  // coupon lies among the bytes (to draw its payment code in free cells).
+  virtual bool wantsCouponMarks() const { return false; }
+  // The bytes that follow are a coupon whose payment code holds this text.
+  virtual void couponStarts(const std::string& /*codeText*/) {}
+  // The coupon's own lines are done; what follows separates it from the next.
+  virtual void couponEnds() {}
 };
 
 }  // namespace kestrano

@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "console/centring.hpp"
+#include "console/number_text.hpp"
+#include "paper/payment_code.hpp"
+#include "records/money.hpp"
 
 namespace kestrano {
 
@@ -134,8 +137,18 @@ void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastC
 
 }  // namespace
 
+std::string couponCodeText(const Booklet& booklet, const CouponPlace& place) {
+  const bool last = place.paymentNumber >= booklet.paymentCount;
+  const std::string number = numberText(place.paymentNumber, 7);
+  const std::string amount = last ? booklet.finalPayment : moneyText(booklet.regularPayment);
+  CouponCodeFields fields{booklet.account, number, amount, place.dueDate};
+  if (last) fields.finalPayment = booklet.finalPayment;
+  return paymentCodeText(fields);
+}
+
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                  const CouponPlace& place) {
+  if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
   const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
   if (lead) blankLine(printer);
@@ -153,6 +166,7 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
     blankLine(printer);
   }
   blankLine(printer);
+  printer.couponEnds();
   printSeparator(printer, setup, place.paymentNumber == booklet.paymentCount, place);
 }
 

@@ -24,6 +24,10 @@ struct CouponPlace {
 // The 79-character cutting line between the coupons of a page.
 extern const char* const cuttingLine;
 
+// The text of the coupon's payment code: its account, number, amount and due
+// date as it prints them, and on the last coupon its final payment.
+std::string couponCodeText(const Booklet& booklet, const CouponPlace& place);
+
 // One whole coupon and the separator lines after it.
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                  const CouponPlace& place);

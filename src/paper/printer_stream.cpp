@@ -131,6 +131,20 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 
 void PrinterStream::startJob(const JobTicket& ticket) { port_.startJob(ticket); }
 
+// The bytes before a mark are handed over first, so that the port sees the
+// mark where it stands among them.
+void PrinterStream::couponStarts(const std::string& codeText) {
+  if (!port_.wantsCouponMarks()) return;
+  flush();
+  port_.couponStarts(codeText);
+}
+
+void PrinterStream::couponEnds() {
+  if (!port_.wantsCouponMarks()) return;
+  flush();
+  port_.couponEnds();
+}
+
 void PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();

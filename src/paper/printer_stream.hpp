@@ -37,6 +37,10 @@ class PrinterStream {
 
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
+  bool wantsCouponMarks() const { return port_.wantsCouponMarks(); }
+  // Marks a coupon's start and end among the bytes, for a port that wants them.
+  void couponStarts(const std::string& codeText);
+  void couponEnds();
 
   // The most bytes held before they are handed over.
   static constexpr size_t capacity = 65536;

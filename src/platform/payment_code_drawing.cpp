@@ -250,8 +250,10 @@ PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::strin
     fillBars(cr, *code, box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight);
     font->select(cr);
     cairo_move_to(cr, box.x + layout->textPen, box.y + layout->textBaseline);
-    cairo_show_text(cr, shown.c_str());
-    cairo_new_path(cr);
+    // Outlines, not text: the page's text stays the printer's paper alone, as
+    // a program reading the page back expects.
+    cairo_text_path(cr, shown.c_str());
+    cairo_fill(cr);
   }
   cairo_restore(cr);
 

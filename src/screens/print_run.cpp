@@ -4,8 +4,7 @@
 #include <string>
 
 #include "console/frames.hpp"
-#include "paper/coupon.hpp"
-#include "records/due_dates.hpp"
+#include "paper/booklet_run.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {
@@ -56,40 +55,6 @@ bool askAlignment(App& app) {
   return app.console.readKey() != keyCode::esc;
 }
 
-// The coupons one after another, until the last one or a key between two of
-// them. A printer that prints as it goes is handed each coupon before the key
-// is looked for, so that a stop comes at the next coupon; a file or a spool
-// gets whole blocks.
-void printCoupons(App& app, bool returnCopy) {
-  PrinterStream& printer = app.printer;
-  const Booklet& booklet = app.booklet;
-  printer.startJob({app.paperKind, booklet.customerName, booklet.account, false});
-  const bool handEachCoupon = printer.printsAsItGoes();
-  CouponPlace place;
-  place.paperKind = app.paperKind;
-  place.returnCopy = returnCopy;
-  place.dueDate = booklet.startDate;
-  for (;;) {
-    if (handEachCoupon) printer.flush();
-    if (!app.console.pollKey().empty()) break;
-    printCoupon(printer, app.setup, booklet, place);
-    if (place.paymentNumber == booklet.paymentCount) {
-      printRunEnd(printer, place.paperKind, place.pagePosition);
-      break;
-    }
-    ++place.paymentNumber;
-    place.dueDate = nextDueDate(place.dueDate);
-    if (place.paperKind != PaperKind::standard) continue;
-    if (place.pagePosition == 3) {
-      printPageBreak(printer);
-      place.pagePosition = 1;
-    } else {
-      ++place.pagePosition;
-    }
-  }
-  printer.endJob();
-}
-
 }  // namespace
 
 Next printBooklet(App& app) {
@@ -105,7 +70,9 @@ Next printBooklet(App& app) {
   app.console.clearScreen();
   app.console.writeAt(12, 25, "Press any key to stop printing");
   try {
-    printCoupons(app, *returnCopy);
+    const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
+    printBookletRun(app.printer, app.setup, app.booklet, choices,
+                    [&app] { return !app.console.pollKey().empty(); });
   } catch (const PrintStopped&) {
     // Stopped while the printer held the run: as a stop between two coupons.
   }

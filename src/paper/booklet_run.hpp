@@ -1,0 +1,29 @@
+#pragma once
+
+// A print run: one coupon a payment, each with its due date, laid on the
+// paper three to a page or one to a form, as one printer job.
+
+#include <functional>
+
+#include "console/paper_kind.hpp"
+#include "paper/printer_stream.hpp"
+#include "records/booklet.hpp"
+#include "records/setup_record.hpp"
+
+namespace kestrano {
+
+struct RunChoices {
+  PaperKind paper = PaperKind::standard;
+  bool returnCopy = true;
+  int firstCoupon = 1;  // a part of the booklet: coupons first to last, with
+  int lastCoupon = 0;   // the due dates of the whole run (0: to the last coupon)
+};
+
+// The coupons of the booklet, until the last one or until `stopRequested`
+// says so between two coupons. A printer that prints as it goes is handed
+// each coupon before the stop is looked for, so that a stop comes at the next
+// coupon; a file or a spool gets whole blocks. The job is ended either way.
+void printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+                     const RunChoices& choices, const std::function<bool()>& stopRequested);
+
+}  // namespace kestrano
