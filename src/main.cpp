@@ -2,42 +2,84 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "platform/curses_terminal.hpp"
-#include "platform/lpt_port.hpp"
+#include "platform/installation.hpp"
 #include "platform/machine_clock.hpp"
 #include "platform/posix_disk.hpp"
+#include "platform/printer_ports.hpp"
 #include "platform/signals.hpp"
 #include "platform/speakers.hpp"
-#include "state/error_trap.hpp"
+#include "screens/screens.hpp"
+#include "shell/command_line.hpp"
 #include "shell/program.hpp"
+#include "state/error_trap.hpp"
+
+namespace {
+
+std::optional<std::string> environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The report of an error that ended the program: one that came before the
+// setup was read names the setup file and where the delivered one is.
+std::string reportOf(int code, bool setupRead) {
+  std::string report = kestrano::errorReport(code);
+  if (!setupRead) {
+    report += " (the setup file " + std::string(kestrano::setupFileName) +
+              " in this folder; the delivered one is " + kestrano::deliveredSetupPath() + ")";
+  }
+  return report;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kestrano;
+  CommandLine line = readCommandLine(argc, argv);
+  if (!line.error) line.error = takeEnvironment(line.print, environmentValue);
+  if (line.error) {
+    std::fprintf(stderr, "kestrano: %s\n", line.error->c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(usageText(deliveredSetupPath()).c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("kestrano %s\n", versionText);
+    return 0;
+  }
   if (!CursesTerminal::available()) {
     std::fprintf(stderr, "kestrano: runs only in a terminal, and standard input is not one\n");
     return 2;
   }
+  if (const auto notice = paymentCodeNotice(line.print)) std::fprintf(stderr, "kestrano: %s\n", notice->c_str());
   installSignalHandlers();
+  removeStaleSaveFiles(".");
   int errorCode = 0;
   std::optional<int> signal;
+  bool setupRead = false;
   try {
     CursesTerminal terminal;
     auto speaker = makeSpeaker([&terminal] { terminal.ringBell(); });
     MachineClock clock;
     Console console(terminal, *speaker, clock);
     PosixDisk disk;
-    LptPort port;
-    PrinterStream printer(port);
+    auto port = openPrinter(line.print, [&terminal] { return terminal.pollKey().has_value(); });
+    PrinterStream printer(*port);
     App app(console, disk, printer);
-    app.booklet.fileName = commandLineText(argc, argv);
+    app.booklet.fileName = line.bookletName;
     try {
       errorCode = runProgram(app, startUp);
     } catch (const TerminatingSignal& s) {
       signal = s.number;
     }
+    setupRead = app.setupRead;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrano: %s\n", e.what());
     return 3;
@@ -48,7 +90,7 @@ int main(int argc, char** argv) {
     std::raise(*signal);
   }
   if (errorCode != 0) {
-    std::fprintf(stderr, "%s\n", errorReport(errorCode).c_str());
+    std::fprintf(stderr, "%s\n", reportOf(errorCode, setupRead).c_str());
     return 1;
   }
   return 0;

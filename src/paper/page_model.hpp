@@ -56,6 +56,7 @@ class PageModel {
   void finish();
 
   int pagesOut() const { return pagesOut_; }  // pages handed over so far
+  int line() const { return line_; }          // the head's line on the page being printed, from 0
 
  private:
   void put(std::uint8_t byte);

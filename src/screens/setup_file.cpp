@@ -9,6 +9,7 @@ void loadSetup(App& app) {
   auto file = app.disk.openRead(app.setupPath);
   ItemReader reader(*file);
   readSetupFile(reader, app.setup);
+  app.setupRead = true;
 }
 
 Next saveSetup(App& app) {

@@ -24,6 +24,7 @@ struct App {
   PaperKind paperKind = PaperKind::standard;  // the paper of the last print run
   bool trapOn = false;
   std::string setupPath = setupFileName;
+  bool setupRead = false;  // the setup file was read whole at start-up
 };
 
 // A screen draws, reads keys and names the screen to enter next; a screen of

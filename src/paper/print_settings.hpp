@@ -1,0 +1,42 @@
+#pragma once
+
+// The printing options both programs take: the destination, the sheets that
+// drawn pages go on, and the payment code. From the command line, then the
+// environment for what the command line left out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "paper/payment_code.hpp"
+#include "paper/printer_destination.hpp"
+
+namespace kestrano {
+
+struct PrintSettings {
+  PrinterDestination destination;
+  SheetChoice sheets;
+  PaymentCodeKind code = PaymentCodeKind::none;
+  bool destinationGiven = false;
+  bool codeGiven = false;
+};
+
+// The usage lines of the printing options.
+extern const char* const printOptionsHelp;
+
+// Whether `name` (such as "--printer") is a printing option; each takes a value.
+bool isPrintOption(std::string_view name);
+
+// Takes one printing option's value; the reason when the value is refused.
+std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
+                                           PrintSettings& settings);
+
+// KESTRANO_PRINTER and KESTRANO_PAYMENT_CODE for what the options left out;
+// `variable` gives an environment variable's value or nothing.
+std::optional<std::string> takeEnvironment(
+    PrintSettings& settings, std::optional<std::string> (*variable)(const char* name));
+
+// The line that says a payment code cannot be drawn on this destination, or nothing.
+std::optional<std::string> paymentCodeNotice(const PrintSettings& settings);
+
+}  // namespace kestrano

@@ -1,0 +1,48 @@
+#pragma once
+
+// Print jobs for CUPS queues: pages drawn as PDF (through PdfPagesPort), or
+// the printer's raw bytes for a queue whose printer prints text itself. A job
+// reaches the queue only when it is whole.
+
+#include <memory>
+#include <string>
+
+#include "platform/cups_job.hpp"
+#include "platform/pdf_pages_port.hpp"
+
+namespace kestrano {
+
+// The PDF of a job, submitted to a queue (empty: the default destination).
+class CupsDocument : public DocumentSink {
+ public:
+  explicit CupsDocument(std::string queue) : queue_(std::move(queue)) {}
+  PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) override;
+  PortResult write(std::span<const std::uint8_t> bytes) override;
+  PortResult finish() override;
+  void abandon() override;
+
+ private:
+  std::string queue_;
+  std::unique_ptr<CupsJob> job_;
+};
+
+// The raw bytes of a job, submitted to a queue as a raw job.
+class CupsRawPort : public PrinterPort {
+ public:
+  explicit CupsRawPort(std::string queue) : queue_(std::move(queue)) {}
+  void startJob(const JobTicket& ticket) override;
+  PortResult send(const std::uint8_t* bytes, size_t count) override;
+  PortResult endJob() override;
+  void abandonJob() override;
+  bool printsAsItGoes() const override { return false; }
+
+ private:
+  std::string queue_;
+  JobTicket ticket_;
+  std::unique_ptr<CupsJob> job_;
+};
+
+// The title of a customer's job: the name and the account.
+std::string jobTitle(const JobTicket& ticket);
+
+}  // namespace kestrano

@@ -1,0 +1,72 @@
+#pragma once
+
+// A printer that draws its jobs: the bytes read into pages as a line printer
+// would print them, the pages drawn as a PDF document, and the document
+// handed to a sink (a file in a folder, a CUPS queue) whole or not at all.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/printer_port.hpp"
+#include "paper/page_model.hpp"
+#include "paper/payment_code.hpp"
+#include "paper/printer_destination.hpp"
+#include "platform/page_drawing.hpp"
+
+namespace kestrano {
+
+// Where a job's document goes.
+class DocumentSink {
+ public:
+  virtual ~DocumentSink() = default;
+  // At the job's first byte; `sheetWidth` and `sheetHeight` in points.
+  virtual PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) = 0;
+  virtual PortResult write(std::span<const std::uint8_t> bytes) = 0;
+  // The document is whole: it is delivered.
+  virtual PortResult finish() = 0;
+  // Nothing is delivered.
+  virtual void abandon() = 0;
+};
+
+class PdfPagesPort : public PrinterPort {
+ public:
+  PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets, PaymentCodeKind code);
+  ~PdfPagesPort() override;
+
+  void startJob(const JobTicket& ticket) override;
+  PortResult send(const std::uint8_t* bytes, size_t count) override;
+  PortResult endJob() override;
+  void abandonJob() override;
+  bool printsAsItGoes() const override { return false; }
+  bool wantsCouponMarks() const override { return code_ != PaymentCodeKind::none; }
+  void couponStarts(const std::string& codeText) override;
+  void couponEnds() override;
+
+  // Coupons whose payment code found no free cells big enough, since the start.
+  int codesNotPlaced() const { return codesNotPlaced_; }
+
+ private:
+  struct CouponMark {
+    int page = 0;  // the page model's page number
+    int firstLine = 0;
+    int endLine = 0;
+    std::string codeText;
+  };
+  struct Job;
+  PortResult open();
+  void drawCodes(cairo_t* cr, const CellGrid& grid, const Page& page);
+  void close();
+
+  std::unique_ptr<DocumentSink> sink_;
+  SheetChoice sheets_;
+  PaymentCodeKind code_;
+  JobTicket ticket_;
+  std::unique_ptr<Job> job_;
+  std::vector<CouponMark> marks_;
+  int codesNotPlaced_ = 0;
+};
+
+}  // namespace kestrano

@@ -1,0 +1,28 @@
+#pragma once
+
+// The interactive program's command line: the printing options, --help,
+// --version, and everything else the booklet's name.
+
+#include <optional>
+#include <string>
+
+#include "paper/print_settings.hpp"
+
+namespace kestrano {
+
+struct CommandLine {
+  PrintSettings print;
+  std::string bookletName;  // the other words joined by one blank
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> error;  // a refused option, said in one line
+};
+
+// Options come as "--name VALUE" or "--name=VALUE"; "--" ends them. A word
+// that begins with "--" and is no option is refused.
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// The usage text of --help.
+std::string usageText(const std::string& delivered);
+
+}  // namespace kestrano
