@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Printing to PDF files: a seven-coupon booklet on standard paper gives one
+# PDF of three Letter pages with every word of the raw run at its line and
+# column; on blank forms three forms to a sheet, or with --forms single one
+# 8.5 x 3.5 in page a form. A paper advance makes no document, and an unknown
+# destination is refused at start-up.
+source "$(dirname "$0")/lib.sh"
+here=$(dirname "$0")
+
+e2e_with_setup
+printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,7,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
+  > "$E2E_DIR/SAMPLE"
+
+# print_on PAPER_KEY [OPTIONS...]: the booklet printed with the copy line.
+print_on() {
+  local paper=$1
+  shift
+  e2e_stop
+  e2e_start "$@" SAMPLE
+  e2e_wait_for "[Press P-E-M]"
+  e2e_keys p
+  e2e_wait_for "(Y/N)"
+  e2e_keys y
+  e2e_wait_for "FORM TYPE AND SIZE"
+  e2e_keys "$paper"
+  e2e_wait_for "Set PAPER PERF"
+  e2e_keys Space
+  e2e_wait_for "EDIT INFORMATION"
+  e2e_keys q
+  e2e_wait_for "EXIT=0"
+}
+
+pdf_in() { find "$E2E_DIR/$1" -name '*.pdf'; }
+info() { pdfinfo "$1" | sed -n "s/^$2: *//p"; }
+
+# The raw bytes of both papers, for the words' places.
+print_on 1
+mv "$E2E_DIR/LPT1" "$E2E_DIR/standard.prn"
+print_on 2
+mv "$E2E_DIR/LPT1" "$E2E_DIR/forms.prn"
+
+mkdir "$E2E_DIR/out"
+print_on 1 --printer pdf:out
+[ "$(pdf_in out | wc -l)" -eq 1 ] || fail "not one PDF in out/: $(ls "$E2E_DIR/out")"
+pdf=$(pdf_in out)
+case "$(basename "$pdf")" in A-1001-2*.pdf) ;; *) fail "the file is not named from the account: $pdf" ;; esac
+[ "$(info "$pdf" Pages)" = 3 ] || fail "standard paper: $(info "$pdf" Pages) pages, not 3"
+info "$pdf" "Page size" | grep -q "612 x 792 pts (letter)" || fail "not Letter: $(info "$pdf" "Page size")"
+info "$pdf" Title | grep -q "SAMPLE CUSTOMER (A-1001)" || fail "title: $(info "$pdf" Title)"
+python3 "$here/pdf_words.py" "$E2E_DIR/standard.prn" "$pdf" 66 1 0 792 || fail "standard words"
+[ ! -e "$E2E_DIR/LPT1" ] || fail "LPT1 was printed to"
+
+mkdir "$E2E_DIR/forms"
+print_on 2 --printer pdf:forms
+pdf=$(pdf_in forms)
+[ "$(info "$pdf" Pages)" = 3 ] || fail "forms three to a sheet: $(info "$pdf" Pages) sheets, not 3"
+python3 "$here/pdf_words.py" "$E2E_DIR/forms.prn" "$pdf" 21 3 18 252 || fail "forms words"
+
+mkdir "$E2E_DIR/single"
+print_on 2 --printer pdf:single --forms single
+pdf=$(pdf_in single)
+[ "$(info "$pdf" Pages)" = 7 ] || fail "single forms: $(info "$pdf" Pages) pages, not 7"
+info "$pdf" "Page size" | grep -q "612 x 252 pts" || fail "not 8.5 x 3.5 in: $(info "$pdf" "Page size")"
+python3 "$here/pdf_words.py" "$E2E_DIR/forms.prn" "$pdf" 21 1 0 252 || fail "single form words"
+
+# A second run never overwrites the first; a paper advance makes no document.
+e2e_stop
+KESTRANO_PRINTER=pdf:out e2e_start SAMPLE
+e2e_wait_for "[Press P-E-M]"
+e2e_keys m
+e2e_wait_for "Press [1-8]"
+e2e_keys f
+sleep 0.5
+e2e_keys q
+e2e_wait_for "EXIT=0"
+[ "$(pdf_in out | wc -l)" -eq 1 ] || fail "a paper advance made a document"
+print_on 1 --printer pdf:out
+[ "$(pdf_in out | wc -l)" -eq 2 ] || fail "the second run did not make a second file"
+
+# A folder that is not there: the error display, and the program goes on.
+e2e_stop
+e2e_start --printer pdf:missing SAMPLE
+e2e_wait_for "[Press P-E-M]"
+e2e_keys p
+e2e_wait_for "(Y/N)"
+e2e_keys y
+e2e_wait_for "FORM TYPE AND SIZE"
+e2e_keys 1
+e2e_wait_for "Set PAPER PERF"
+e2e_keys Space
+e2e_wait_for "Error No. 76"
+e2e_keys Enter
+e2e_wait_for "Press [1-8]"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+
+out=$(cd "$E2E_DIR" && "$E2E_PROGRAM" --printer nowhere:x 2>&1) && fail "an unknown destination was taken"
+printf '%s\n' "$out" | grep -q "nowhere:x" || fail "the refusal does not name it: $out"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "not one line: $out"
+echo "ok"
