@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Printing to CUPS queues of a private scheduler whose printer is a loopback
+# listener: a print run is one PDF job titled with the customer, cups-raw:
+# delivers the raw bytes unchanged, and a scheduler that is down (24) or a
+# queue that is not there (57) shows the error display while the program goes on.
+source "$(dirname "$0")/lib.sh"
+source "$E2E_SOURCE/tests/support/private_cups.sh"
+
+private_cups_start
+raw_listener_start
+trap 'e2e_cleanup; private_cups_stop' EXIT
+private_cups_add_raw_queue coupons
+
+e2e_with_setup
+printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,7,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
+  > "$E2E_DIR/SAMPLE"
+
+# print_to DEST: the booklet printed on standard paper with the copy line,
+# up to the screen after the alignment key.
+print_to() {
+  e2e_stop
+  e2e_start --printer "$1" SAMPLE
+  e2e_wait_for "[Press P-E-M]"
+  e2e_keys p
+  e2e_wait_for "(Y/N)"
+  e2e_keys y
+  e2e_wait_for "FORM TYPE AND SIZE"
+  e2e_keys 1
+  e2e_wait_for "Set PAPER PERF"
+  e2e_keys Space
+}
+
+# The listener's whole files, waited for up to ten seconds.
+wait_for_jobs() {
+  local want=$1 i
+  for i in $(seq 1 200); do
+    [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -ge "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "the printer got $(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l) jobs, not $want"
+}
+
+print_to cups:coupons
+e2e_wait_for "EDIT INFORMATION"
+wait_for_jobs 1
+job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | head -n 1)
+head -c 5 "$job" | grep -q "%PDF-" || fail "the job is not a PDF"
+[ "$(pdfinfo "$job" | sed -n 's/^Pages: *//p')" = 3 ] || fail "the PDF has not 3 pages"
+titled=no
+for i in $(seq 1 100); do
+  if grep -qa "SAMPLE CUSTOMER (A-1001)" "$PRIVATE_CUPS_DIR"/spool/c* 2>/dev/null; then titled=yes; break; fi
+  sleep 0.05
+done
+[ "$titled" = yes ] || fail "no job titled with the customer: $(ls "$PRIVATE_CUPS_DIR/spool")"
+
+# The raw bytes, unchanged: those of the same run into a file.
+e2e_keys q
+e2e_wait_for "EXIT=0"
+print_to LPT1
+e2e_wait_for "EDIT INFORMATION"
+print_to cups-raw:coupons
+e2e_wait_for "EDIT INFORMATION"
+wait_for_jobs 2
+job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | tail -n 1)
+cmp "$job" "$E2E_DIR/LPT1" || fail "the raw job differs from the printer's bytes"
+[ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -eq 2 ] || fail "not one job a run"
+
+# A queue that is not there: 57; the program goes on to the main menu.
+print_to cups:nosuchqueue
+e2e_wait_for "Error No. 57"
+e2e_keys Enter
+e2e_wait_for "Press [1-8]"
+
+# The scheduler down: 24, "Device Timeout".
+private_cups_stop_scheduler
+e2e_keys e
+e2e_wait_for "EDIT INFORMATION"
+print_to cups:coupons
+e2e_wait_for "Device Timeout"
+e2e_keys Enter
+e2e_wait_for "Press [1-8]"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+echo "ok"
