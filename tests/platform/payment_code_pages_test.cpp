@@ -1,0 +1,135 @@
+// Payment codes on the coupons of PDF jobs: every coupon's code scans back
+// from a 300 dpi picture, in the coupons' order, and the pages' text is the
+// same as without codes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/setup_format.hpp"
+#include "paper/booklet_run.hpp"
+#include "paper/coupon.hpp"
+#include "platform/pdf_folder.hpp"
+#include "platform/pdf_pages_port.hpp"
+#include "records/due_dates.hpp"
+#include "support/fakes.hpp"
+#include "support/memory_files.hpp"
+#include "support/poppler_tools.hpp"
+#include "support/sample_booklet.hpp"
+#include "support/test_app.hpp"
+
+namespace kestrano {
+namespace {
+
+using test::quoted;
+using test::run;
+
+SetupRecord deliveredRecord() {
+  test::MemoryInput in(test::deliveredSetup());
+  ItemReader reader(in);
+  SetupRecord setup;
+  readSetupFile(reader, setup);
+  return setup;
+}
+
+// The one PDF a run into a fresh folder made.
+std::filesystem::path printToPdf(const test::TempDir& dir, const std::string& folder, PaperKind paper,
+                                 SheetChoice sheets, PaymentCodeKind code, const Booklet& booklet,
+                                 int* notPlaced = nullptr) {
+  const std::filesystem::path out = dir.path() / folder;
+  std::filesystem::create_directory(out);
+  PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code);
+  PrinterStream stream(port);
+  printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
+  if (notPlaced) *notPlaced = port.codesNotPlaced();
+  for (const auto& entry : std::filesystem::directory_iterator(out)) return entry.path();
+  ADD_FAILURE() << "no PDF in " << out;
+  return {};
+}
+
+std::vector<std::string> expectedCodes(const Booklet& booklet) {
+  std::vector<std::string> codes;
+  CouponPlace place;
+  place.dueDate = booklet.startDate;
+  for (int n = 1; n <= booklet.paymentCount; ++n) {
+    place.paymentNumber = n;
+    codes.push_back(couponCodeText(booklet, place));
+    place.dueDate = nextDueDate(place.dueDate);
+  }
+  return codes;
+}
+
+// The codes zbarimg reads in one coupon's part of a sheet, at 300 dpi.
+std::string codesIn(const std::filesystem::path& pdf, int sheet, double top, double height,
+                    const std::string& symbology) {
+  const auto picture = pdf.parent_path() / "slot";
+  const int y = static_cast<int>(top * 300 / 72), h = static_cast<int>(height * 300 / 72);
+  run("pdftoppm -png -r 300 -f " + std::to_string(sheet) + " -l " + std::to_string(sheet) +
+      " -singlefile -x 0 -y " + std::to_string(y) + " -W 2550 -H " + std::to_string(h) + " " +
+      quoted(pdf) + " " + quoted(picture));
+  // zbarimg exits 4 when it finds nothing; that shows as an empty answer here.
+  return run("zbarimg --raw -q -Sdisable -S" + symbology + ".enable " + quoted(std::filesystem::path(picture.string() + ".png")) +
+             " 2>/dev/null || true");
+}
+
+TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers) {
+  struct Case {
+    PaperKind paper;
+    FormsPerSheet forms;
+    int perSheet;
+    double firstTop, pitch;  // points: where coupon slots lie on a sheet
+  };
+  const Case cases[] = {
+      {PaperKind::standard, FormsPerSheet::three, 3, 0, 264},
+      {PaperKind::blankForms, FormsPerSheet::three, 3, 18, 252},
+      {PaperKind::printedForms, FormsPerSheet::single, 1, 0, 252},
+  };
+  const Booklet booklet = test::sampleBooklet(4);  // two sheets of three, and a last coupon
+  const std::vector<std::string> expected = expectedCodes(booklet);
+  for (const Case& c : cases) {
+    for (const auto& [kind, symbology] : {std::pair{PaymentCodeKind::code128, "code128"},
+                                          std::pair{PaymentCodeKind::qr, "qrcode"}}) {
+      SCOPED_TRACE(std::string(symbology) + " on paper " + std::to_string(static_cast<int>(c.paper)));
+      test::TempDir dir;
+      int notPlaced = -1;
+      const auto withCodes = printToPdf(dir, "codes", c.paper, {c.forms, Media::letter}, kind, booklet, &notPlaced);
+      EXPECT_EQ(notPlaced, 0);
+      for (int n = 0; n < booklet.paymentCount; ++n) {
+        const int sheet = n / c.perSheet + 1;
+        const double top = c.firstTop + (n % c.perSheet) * c.pitch;
+        EXPECT_EQ(codesIn(withCodes, sheet, top, c.pitch, symbology), expected[static_cast<size_t>(n)] + "\n")
+            << "coupon " << n + 1;
+      }
+      const auto without = printToPdf(dir, "plain", c.paper, {c.forms, Media::letter}, PaymentCodeKind::none, booklet);
+      // The same words at the same places, whatever the codes drew.
+      for (const char* form : {"-layout", "-bbox"}) {
+        const std::string command = std::string("pdftotext ") + form + " ";
+        // -bbox lists words in its reading order, which drawings may change, and
+        // places to a millionth of a point, which the drawings' operators may
+        // round otherwise: sorted, to a hundredth.
+        const std::string order = std::string(form) == "-bbox"
+                                      ? " | perl -pe 's/(\\d+\\.\\d+)/sprintf(\"%.2f\",$1)/ge' | sort"
+                                      : "";
+        const std::string a = run(command + quoted(withCodes) + " - | grep -v '<title>\\|<meta'" + order);
+        const std::string b = run(command + quoted(without) + " - | grep -v '<title>\\|<meta'" + order);
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        EXPECT_TRUE(a == b) << form << " differs at byte " << at << ": '" << a.substr(at, 80) << "' / '"
+                            << b.substr(at, 80) << "'";
+      }
+    }
+  }
+}
+
+TEST(PaymentCodePages, ACodeThatFindsNoFreeCellsIsLeftOutAndCounted) {
+  Booklet booklet = test::sampleBooklet(2);
+  booklet.account = std::string(60, 'W');  // a Code 128 wider than the free cells
+  test::TempDir dir;
+  int notPlaced = -1;
+  const auto pdf = printToPdf(dir, "out", PaperKind::standard, {}, PaymentCodeKind::code128, booklet, &notPlaced);
+  EXPECT_EQ(notPlaced, 2);
+  EXPECT_EQ(codesIn(pdf, 1, 0, 792, "code128"), "");
+}
+
+}  // namespace
+}  // namespace kestrano
