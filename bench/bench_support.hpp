@@ -9,6 +9,9 @@
 #include <string>
 
 #include "console/printer_port.hpp"
+#include "files/setup_format.hpp"
+#include "platform/posix_disk.hpp"
+#include "records/setup_record.hpp"
 
 namespace kestrano::bench {
 
@@ -35,5 +38,19 @@ class MemoryPort : public PrinterPort {
   PortResult endJob() override { return {}; }
   std::string paper;
 };
+
+// The delivered setup file, read once by the program's reader so that no
+// run times the reading.
+inline const SetupRecord& deliveredSetup() {
+  static const SetupRecord setup = [] {
+    PosixDisk data(KESTRANO_SOURCE_DIR "/data");
+    auto file = data.openRead("KQSETUP");
+    ItemReader reader(*file);
+    SetupRecord s;
+    readSetupFile(reader, s);
+    return s;
+  }();
+  return setup;
+}
 
 }  // namespace kestrano::bench

@@ -125,24 +125,10 @@ class NullPort : public PrinterPort {
   size_t taken = 0;
 };
 
-// The delivered setup file, read once by the program's reader so that no
-// run times the reading.
-const SetupRecord& deliveredSetup() {
-  static const SetupRecord setup = [] {
-    PosixDisk data(KESTRANO_SOURCE_DIR "/data");
-    auto file = data.openRead("KQSETUP");
-    ItemReader reader(*file);
-    SetupRecord s;
-    readSetupFile(reader, s);
-    return s;
-  }();
-  return setup;
-}
-
 // The program's state on quiet devices, printing to the given port.
 struct Machine {
   explicit Machine(PrinterPort& port) : printer(port) {
-    app.setup = deliveredSetup();
+    app.setup = bench::deliveredSetup();
     app.booklet = test::sampleBooklet(couponCount);
   }
   AnsweringTerminal terminal;

@@ -36,20 +36,6 @@ void releaseFace(void* data) {
 
 const cairo_user_data_key_t faceKey{};
 
-// Code page 437's glyphs all lie in the Basic Multilingual Plane.
-void encodeUtf8(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The vertical extent of the full block, in font units: the box glyphs are
 // drawn to fit the line with it. A font without one falls back on its ascent.
 void blockExtent(FT_Face face, double& bottom, double& top) {
@@ -117,7 +103,9 @@ GridFont::GridFont(const std::string& path) {
     g.blank = c == U' ';
     g.stretched = c >= 0x2500 && c <= 0x259F;
     g.index = FT_Get_Char_Index(face, c);
-    encodeUtf8(c, g.utf8);
+    const std::string utf8 = utf8FromCp437(std::string(1, static_cast<char>(byte)));
+    utf8.copy(g.utf8, sizeof g.utf8 - 1);
+    g.utf8Length = utf8.size();
   }
 
   face_ = cairo_ft_font_face_create_for_ft_face(face, 0);

@@ -25,6 +25,7 @@ class GridFont {
     bool stretched = false;   // box drawing or block: drawn with boxMatrix
     bool blank = true;        // nothing to draw
     char utf8[5] = {};        // the character, so the PDF's text reads back
+    size_t utf8Length = 0;
   };
 
   cairo_font_face_t* face() const { return face_; }

@@ -52,7 +52,9 @@ class PagePainter {
     cairo_set_font_options(cr, options_);
     const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
     for (int line = 0; line < lines; ++line)
-      paintLine(cr, page.lines[static_cast<size_t>(line)], grid, line);
+      gatherLine(page.lines[static_cast<size_t>(line)], grid, line);
+    show(cr, text_, false);
+    show(cr, boxes_, true);
     cairo_restore(cr);
     if (hook_) {
       cairo_save(cr);
@@ -65,44 +67,44 @@ class PagePainter {
   }
 
  private:
-  // Glyphs go out in runs of one matrix, in the line's order, so the PDF's
-  // text reads left to right.
-  void paintLine(cairo_t* cr, const std::string& cells, const CellGrid& grid, int line) {
-    bool stretched = false;
+  // The glyphs of one font matrix with their text, in the page's order.
+  struct Run {
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string text;
+  };
+
+  // A page's glyphs go out in two runs, one for each font matrix, line by
+  // line and left to right: every call costs cairo a recorded operation and
+  // its analysis, so a few big ones draw a page fastest.
+  void gatherLine(const std::string& cells, const CellGrid& grid, int line) {
     for (size_t column = 0; column < cells.size(); ++column) {
       const GridFont::Glyph& g = font_.glyph(static_cast<std::uint8_t>(cells[column]));
       if (g.blank) continue;
-      if (g.stretched != stretched) {
-        showRun(cr, stretched);
-        stretched = g.stretched;
-      }
-      const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
-      glyphs_.push_back(
-          {g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
-      const int bytes = static_cast<int>(std::strlen(g.utf8));
-      text_.append(g.utf8, static_cast<size_t>(bytes));
-      clusters_.push_back({bytes, 1});
+      Run& run = g.stretched ? boxes_ : text_;
+      const double baseline = g.stretched ? font_.boxBaseline() : font_.textBaseline();
+      run.glyphs.push_back({g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
+      run.text.append(g.utf8, g.utf8Length);
+      run.clusters.push_back({static_cast<int>(g.utf8Length), 1});
     }
-    showRun(cr, stretched);
   }
 
-  void showRun(cairo_t* cr, bool stretched) {
-    if (glyphs_.empty()) return;
+  void show(cairo_t* cr, Run& run, bool stretched) {
+    if (run.glyphs.empty()) return;
     cairo_set_font_matrix(cr, stretched ? &font_.boxMatrix() : &font_.textMatrix());
-    cairo_show_text_glyphs(cr, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
-                           static_cast<int>(glyphs_.size()), clusters_.data(),
-                           static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
-    glyphs_.clear();
-    text_.clear();
-    clusters_.clear();
+    cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.glyphs.data(),
+                           static_cast<int>(run.glyphs.size()), run.clusters.data(),
+                           static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
+    run.glyphs.clear();
+    run.text.clear();
+    run.clusters.clear();
   }
 
   GridFont font_;
   PageHook hook_;
   cairo_font_options_t* options_ = nullptr;
-  std::vector<cairo_glyph_t> glyphs_;
-  std::vector<cairo_text_cluster_t> clusters_;
-  std::string text_;
+  Run text_;
+  Run boxes_;
 };
 
 }  // namespace

@@ -62,19 +62,31 @@ PortResult PdfFolder::open(const JobTicket& ticket, double, double) {
   return {};
 }
 
+// cairo hands the document over in small pieces: they go to the disk in blocks.
 PortResult PdfFolder::write(std::span<const std::uint8_t> bytes) {
+  pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return pending_.size() >= blockSize ? flush() : PortResult{};
+}
+
+PortResult PdfFolder::flush() {
+  std::string_view bytes = pending_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return diskFailure(errno);
-    bytes = bytes.subspan(static_cast<size_t>(n));
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
+  pending_.clear();
   return {};
 }
 
 // The file takes the first free name: STEM.pdf, then STEM-2.pdf, STEM-3.pdf ...
 PortResult PdfFolder::finish() {
   if (fd_ < 0) return {};
+  if (const PortResult flushed = flush(); flushed.status != PrinterStatus::taken) {
+    abandon();
+    return flushed;
+  }
   if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
     const int error = errno;
     fd_ = -1;
@@ -100,6 +112,7 @@ PortResult PdfFolder::finish() {
 }
 
 void PdfFolder::abandon() {
+  pending_.clear();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());

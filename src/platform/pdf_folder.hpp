@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/pdf_pages_port.hpp"
 
@@ -23,7 +24,11 @@ class PdfFolder : public DocumentSink {
   const std::string& lastFile() const { return lastFile_; }
 
  private:
+  PortResult flush();
+  static constexpr size_t blockSize = 65536;
+
   std::string folder_;
+  std::string pending_;  // bytes not yet written
   std::string stem_;       // the file's name without ".pdf"
   std::string temporary_;  // the document while it is written
   int fd_ = -1;
