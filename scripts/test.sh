@@ -8,3 +8,9 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON >/dev/n
 cmake --build build-test -j"$(nproc)"
 cd build-test
 ctest --output-on-failure -j"$(nproc)" "$@"
+# The package as users get it (a Release build in build-package/, the .deb,
+# what it holds and depends on); left out when only some tests are asked for.
+if [ $# -eq 0 ]; then
+  cd ..
+  bash tests/package/check_package.sh
+fi
