@@ -26,3 +26,9 @@ cmake -S . -B build-test-clang -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON \
 # The fuzz run builds its own target with clang from the sources, whichever
 # compiler built the rest: it ran once above already.
 build_and_test build-test-clang -E '^fuzz\.' "$@"
+
+# The package as users get it (a Release build in build-package/, the .deb,
+# what it holds and depends on); left out when only some tests are asked for.
+if [ $# -eq 0 ]; then
+  bash tests/package/check_package.sh
+fi
