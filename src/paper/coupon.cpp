@@ -112,17 +112,17 @@ void printMailBlock(PrinterStream& printer, const SetupRecord& setup) {
   printer.endLine();
 }
 
-void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastCoupon,
-                    const CouponPlace& place) {
-  if (place.paperKind != PaperKind::standard) {
-    if (!lastCoupon) {
-      blankLine(printer);
-      blankLine(printer);
-    }
-    return;
-  }
-  if (place.pagePosition == 3) return;
-  if (setup.printCutLine == "Y") {
+// Separator lines follow every coupon of a page but the third, and every form but the last.
+bool separatorFollows(const CouponPlace& place, bool lastCoupon) {
+  if (place.paperKind != PaperKind::standard) return !lastCoupon;
+  return place.pagePosition != 3;
+}
+
+void printSeparator(PrinterStream& printer, const SetupRecord& setup, PaperKind paperKind) {
+  if (paperKind != PaperKind::standard) {
+    blankLine(printer);
+    blankLine(printer);
+  } else if (setup.printCutLine == "Y") {
     textAt(printer, 1, cuttingLine);
     printer.endLine();
     blankLine(printer);
@@ -132,28 +132,44 @@ void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastC
   }
 }
 
+// Lays a piece out, or copies the run's recording of it.
+template <typename LayOut>
+void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
+                LayOut&& layOut) {
+  if (pieces == nullptr) layOut();
+  else pieces->fixed.print(printer, which, layOut);
+}
+
 }  // namespace
 
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                 const CouponPlace& place) {
+                 const CouponPlace& place, CouponPieces* pieces) {
+  if (pieces != nullptr && !pieces->fits(setup, place)) pieces = nullptr;
   const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
   if (lead) blankLine(printer);
-  printLetterhead(printer, setup, place.paperKind);
-  if (standard) blankLine(printer);
-  printHeadings(printer, setup);
+  fixedPiece(printer, pieces, CouponPieces::top, [&] {
+    printLetterhead(printer, setup, place.paperKind);
+    if (standard) blankLine(printer);
+    printHeadings(printer, setup);
+  });
   printPaymentLine(printer, setup, booklet, place);
-  blankLine(printer);
-  printMailBlock(printer, setup);
-  blankLine(printer);
-  if (place.returnCopy) {
-    textAt(printer, 50, "PLEASE RETURN THIS COPY");
-    printer.endLine();
-  } else {
+  fixedPiece(printer, pieces, CouponPieces::bottom, [&] {
     blankLine(printer);
+    printMailBlock(printer, setup);
+    blankLine(printer);
+    if (place.returnCopy) {
+      textAt(printer, 50, "PLEASE RETURN THIS COPY");
+      printer.endLine();
+    } else {
+      blankLine(printer);
+    }
+    blankLine(printer);
+  });
+  if (separatorFollows(place, place.paymentNumber == booklet.paymentCount)) {
+    fixedPiece(printer, pieces, CouponPieces::separator,
+               [&] { printSeparator(printer, setup, place.paperKind); });
   }
-  blankLine(printer);
-  printSeparator(printer, setup, place.paymentNumber == booklet.paymentCount, place);
 }
 
 void printPageBreak(PrinterStream& printer) {

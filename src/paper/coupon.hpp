@@ -7,6 +7,7 @@
 
 #include "records/booklet.hpp"
 #include "console/paper_kind.hpp"
+#include "paper/fixed_pieces.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 
@@ -24,9 +25,35 @@ struct CouponPlace {
 // The 79-character cutting line between the coupons of a page.
 extern const char* const cuttingLine;
 
-// One whole coupon and the separator lines after it.
+// The lines every coupon of a run has in common (letterhead and headings, the
+// mail block and copy line, the separator): the first coupon lays them out and
+// the others copy them. They are made for one run's setup, paper and copy line;
+// a coupon of another is laid out in full. The setup must not change while
+// they are in use.
+class CouponPieces {
+ public:
+  CouponPieces(const SetupRecord& setup, PaperKind paperKind, bool returnCopy)
+      : setup_(setup), paperKind_(paperKind), returnCopy_(returnCopy) {}
+  CouponPieces(const CouponPieces&) = delete;
+  CouponPieces& operator=(const CouponPieces&) = delete;
+
+  bool fits(const SetupRecord& setup, const CouponPlace& place) const {
+    return &setup == &setup_ && place.paperKind == paperKind_ && place.returnCopy == returnCopy_;
+  }
+
+  enum Piece : size_t { top, bottom, separator, count };
+  FixedPieces<count> fixed;
+
+ private:
+  const SetupRecord& setup_;
+  PaperKind paperKind_;
+  bool returnCopy_;
+};
+
+// One whole coupon and the separator lines after it; with the run's pieces,
+// their lines are copied.
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                 const CouponPlace& place);
+                 const CouponPlace& place, CouponPieces* pieces = nullptr);
 
 // After the third coupon of a page when more follow: one blank line.
 void printPageBreak(PrinterStream& printer);

@@ -31,6 +31,7 @@ void PrinterStream::append(const std::uint8_t* bytes, size_t count) {
   if (used_ + count > pending_.size()) flush();
   std::memcpy(pending_.data() + used_, bytes, count);
   used_ += count;
+  if (recording_ != nullptr) recording_->bytes.append(reinterpret_cast<const char*>(bytes), count);
 }
 
 void PrinterStream::send(std::uint8_t ch) {
@@ -42,6 +43,7 @@ void PrinterStream::sendLineEnd() {
   static constexpr std::uint8_t crlf[2] = {13, 10};
   if (used_ + 2 > pending_.size()) flush();
   lineEnds_.push_back(used_);
+  if (recording_ != nullptr) recording_->lineEnds.push_back(recording_->bytes.size());
   append(crlf, 2);
   column_ = 0;
   if (used_ >= blockSize) flush();
@@ -102,6 +104,39 @@ void PrinterStream::printNumber(double value) { printText(numberText(value, 7));
 void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
 
 void PrinterStream::endLine() { sendLineEnd(); }
+
+void PrinterStream::startRecording(PrintedPiece& piece) {
+  piece = PrintedPiece{};
+  piece.startColumn = column_;
+  recording_ = &piece;
+}
+
+void PrinterStream::stopRecording(bool keep) {
+  if (recording_ == nullptr) return;
+  recording_->endColumn = column_;
+  recording_->recorded = keep;
+  recording_ = nullptr;
+}
+
+void PrinterStream::replay(const PrintedPiece& piece) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.bytes.data());
+  if (used_ + piece.bytes.size() < blockSize) {
+    // No block fills up inside the piece: it goes in whole.
+    std::memcpy(pending_.data() + used_, bytes, piece.bytes.size());
+    for (size_t end : piece.lineEnds) lineEnds_.push_back(used_ + end);
+    used_ += piece.bytes.size();
+  } else {
+    // Line by line, so that the blocks end where they would have.
+    size_t from = 0;
+    for (size_t end : piece.lineEnds) {
+      append(bytes + from, end - from);
+      sendLineEnd();
+      from = end + 2;
+    }
+    append(bytes + from, piece.bytes.size() - from);
+  }
+  column_ = piece.endColumn;
+}
 
 void PrinterStream::flush() {
   size_t done = 0;

@@ -10,6 +10,16 @@
 
 namespace kestrano {
 
+// What a stretch of layout sent, kept to be sent again: the bytes with their
+// line ends, where those line ends fall, and the columns it began and ended at.
+struct PrintedPiece {
+  bool recorded = false;
+  int startColumn = 0;
+  int endColumn = 0;
+  std::string bytes;
+  std::vector<size_t> lineEnds;  // offsets of the line ends' CR in bytes
+};
+
 // The one channel to the printer. It keeps the print head's column (0..79,
 // printable characters since the last line end) and hands the bytes to the
 // port in blocks; a refused byte does not count in the column.
@@ -35,6 +45,14 @@ class PrinterStream {
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
 
+  // Keeps a copy of everything sent from now until stopRecording in the
+  // piece; only a kept piece counts as recorded (not one cut short by a failure).
+  void startRecording(PrintedPiece& piece);
+  void stopRecording(bool keep);
+  // Sends a piece recorded from the current column again: the bytes, line
+  // ends, blocks and column that laying it out again would give.
+  void replay(const PrintedPiece& piece);
+
   // The most bytes held before they are handed over.
   static constexpr size_t capacity = 65536;
 
@@ -51,6 +69,7 @@ class PrinterStream {
   std::array<std::uint8_t, capacity> pending_{};  // bytes not yet handed to the port
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
+  PrintedPiece* recording_ = nullptr;
 };
 
 // The amount in the printer's "$$####,.##" form: 10 characters, or more

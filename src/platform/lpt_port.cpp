@@ -30,6 +30,8 @@ PrinterStatus LptPort::open() {
   if (lstat(path_.c_str(), &link) != 0 || S_ISREG(link.st_mode)) flags |= O_CREAT | O_APPEND;
   fd_ = ::open(path_.c_str(), flags, 0666);
   if (fd_ < 0) return printerStatusOf(errno);
+  struct stat opened {};
+  asItGoes_ = fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode);
   return PrinterStatus::taken;
 }
 
@@ -68,6 +70,7 @@ PortResult LptPort::endJob() {
   // A device or FIFO may still be taking what it was given; close waits for nothing.
   ::close(fd_);
   fd_ = -1;
+  asItGoes_ = true;
   return {};
 }
 

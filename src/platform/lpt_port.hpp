@@ -18,12 +18,17 @@ class LptPort : public PrinterPort {
 
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
+  // A regular file (or a link to one) gets whole blocks; a device or a FIFO
+  // each coupon. Known from the job's open: until then the bytes are asked
+  // for, so that the first coupon opens the printer.
+  bool printsAsItGoes() const override { return asItGoes_; }
 
  private:
   PrinterStatus open();
   std::string path_;
   int timeoutMs_;
   int fd_ = -1;
+  bool asItGoes_ = true;
 };
 
 // The printer status of a failed open or write's errno.

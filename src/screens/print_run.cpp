@@ -1,5 +1,6 @@
 #include "screens/screens.hpp"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -56,23 +57,45 @@ bool askAlignment(App& app) {
   return app.console.readKey() != keyCode::esc;
 }
 
-// The coupons one after another, until the last one or a key between two of
-// them. A printer that prints as it goes is handed each coupon before the key
-// is looked for, so that a stop comes at the next coupon; a file or a spool
-// gets whole blocks.
+// Whether the stop key was pressed since the last look. A printer that
+// prints as it goes is handed what waits before each look, so that a stop
+// comes at the next coupon. A file or a spool gets whole blocks, and the key
+// is looked for every few milliseconds: a look at the terminal costs more
+// than a coupon.
+class StopKey {
+ public:
+  explicit StopKey(App& app) : app_(app) {}
+  bool pressed() {
+    if (app_.printer.printsAsItGoes()) {
+      app_.printer.flush();
+    } else {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastLook_ < lookEvery) return false;
+      lastLook_ = now;
+    }
+    return !app_.console.pollKey().empty();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds lookEvery{2};
+  App& app_;
+  std::chrono::steady_clock::time_point lastLook_{};  // long ago: the first look is at once
+};
+
+// The coupons one after another, until the last one or a key between two of them.
 void printCoupons(App& app, bool returnCopy) {
   PrinterStream& printer = app.printer;
   const Booklet& booklet = app.booklet;
   printer.startJob({app.paperKind, booklet.customerName, booklet.account, false});
-  const bool handEachCoupon = printer.printsAsItGoes();
+  CouponPieces pieces(app.setup, app.paperKind, returnCopy);
+  StopKey stopKey(app);
   CouponPlace place;
   place.paperKind = app.paperKind;
   place.returnCopy = returnCopy;
   place.dueDate = booklet.startDate;
   for (;;) {
-    if (handEachCoupon) printer.flush();
-    if (!app.console.pollKey().empty()) break;
-    printCoupon(printer, app.setup, booklet, place);
+    if (stopKey.pressed()) break;
+    printCoupon(printer, app.setup, booklet, place, &pieces);
     if (place.paymentNumber == booklet.paymentCount) {
       printRunEnd(printer, place.paperKind, place.pagePosition);
       break;
