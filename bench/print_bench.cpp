@@ -115,7 +115,7 @@ class StillClock : public Clock {
 };
 
 
-// Takes every byte and keeps none.
+// Takes every byte and keeps none; like a file, it is handed whole blocks.
 class NullPort : public PrinterPort {
  public:
   PortResult send(const std::uint8_t*, size_t count) override {
@@ -123,6 +123,7 @@ class NullPort : public PrinterPort {
     return {count, PrinterStatus::taken};
   }
   PortResult endJob() override { return {}; }
+  bool printsAsItGoes() const override { return false; }
   size_t taken = 0;
 };
 
@@ -247,8 +248,35 @@ void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// For reference: the run hands each coupon over before it looks for the stop
-// key, so the file takes one write a coupon; these are the same writes alone.
+// For reference: the same bytes in writes of the printer stream's block size.
+void BM_PlainWritesInBlocks(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  const size_t block = static_cast<size_t>(state.range(1));
+  BenchDir dir;
+  const std::string& bytes = runBytes(couponCount);
+  for (auto _ : state) {
+    state.PauseTiming();
+    unlink(dir.lpt1().c_str());
+    state.ResumeTiming();
+    const int fd = open(dir.lpt1().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    for (size_t at = 0; at < bytes.size(); at += block) {
+      benchmark::DoNotOptimize(write(fd, bytes.data() + at, std::min(block, bytes.size() - at)));
+    }
+    close(fd);
+  }
+  countCoupons(state, couponCount);
+}
+BENCHMARK(BM_PlainWritesInBlocks)
+    ->Args({10000, 32768})
+    ->Args({32767, 32768})
+    ->Args({32767, 65536})
+    ->Args({32767, 131072})
+    ->Args({32767, 262144})
+    ->Args({32767, 1048576})
+    ->Unit(benchmark::kMillisecond);
+
+// For reference: a printer that prints as it goes is handed each coupon before
+// the stop key is looked for (as a file once was); these are such writes alone.
 void BM_OnePlainWritePerCoupon(benchmark::State& state) {
   const int couponCount = static_cast<int>(state.range(0));
   BenchDir dir;

@@ -26,6 +26,14 @@ void centredAt(PrinterStream& printer, int centre, std::string_view text) {
   textAt(printer, centringColumn(centre, static_cast<int>(text.size())), text);
 }
 
+// Lays a piece out, or copies the run's recording of it.
+template <typename LayOut>
+void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
+                LayOut&& layOut) {
+  if (pieces == nullptr) layOut();
+  else pieces->fixed.print(printer, which, layOut);
+}
+
 std::string ruleOf(const SetupRecord& setup, int length) {
   return std::string(static_cast<size_t>(length), static_cast<char>(setup.lineStyleChar));
 }
@@ -63,19 +71,27 @@ void printHeadings(PrinterStream& printer, const SetupRecord& setup) {
 
 // The customer's name, the payment number of the count, the account, the due
 // date and the amount: the regular payment formatted, the final one as typed.
+// Only the payment number and the due date change from coupon to coupon.
 void printPaymentLine(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                      const CouponPlace& place) {
+                      const CouponPlace& place, CouponPieces* pieces) {
   if (place.paymentNumber > booklet.paymentCount) return;
-  centredAt(printer, 19, booklet.customerName);
-  printer.tab(setup.paymentNumberTab);
+  fixedPiece(printer, pieces, CouponPieces::customer, [&] {
+    centredAt(printer, 19, booklet.customerName);
+    printer.tab(setup.paymentNumberTab);
+  });
   printer.printNumber(place.paymentNumber);
-  printer.printText("OF");
-  printer.printNumber(booklet.paymentCount);
-  textAt(printer, setup.accountTab, booklet.account);
-  textAt(printer, setup.dueDateTab, place.dueDate);
+  fixedPiece(printer, pieces, CouponPieces::countAndAccount, [&] {
+    printer.printText("OF");
+    printer.printNumber(booklet.paymentCount);
+    textAt(printer, setup.accountTab, booklet.account);
+    printer.tab(setup.dueDateTab);
+  });
+  printer.printText(place.dueDate);
   if (place.paymentNumber < booklet.paymentCount) {
-    printer.tab(setup.paymentDueTab);
-    printer.printMoney(booklet.regularPayment);
+    fixedPiece(printer, pieces, CouponPieces::regularAmount, [&] {
+      printer.tab(setup.paymentDueTab);
+      printer.printMoney(booklet.regularPayment);
+    });
   } else {
     textAt(printer, setup.paymentDueTab + 3, booklet.finalPayment);
   }
@@ -132,19 +148,11 @@ void printSeparator(PrinterStream& printer, const SetupRecord& setup, PaperKind 
   }
 }
 
-// Lays a piece out, or copies the run's recording of it.
-template <typename LayOut>
-void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
-                LayOut&& layOut) {
-  if (pieces == nullptr) layOut();
-  else pieces->fixed.print(printer, which, layOut);
-}
-
 }  // namespace
 
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                  const CouponPlace& place, CouponPieces* pieces) {
-  if (pieces != nullptr && !pieces->fits(setup, place)) pieces = nullptr;
+  if (pieces != nullptr && !pieces->fits(setup, booklet, place)) pieces = nullptr;
   const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
   if (lead) blankLine(printer);
@@ -153,7 +161,7 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
     if (standard) blankLine(printer);
     printHeadings(printer, setup);
   });
-  printPaymentLine(printer, setup, booklet, place);
+  printPaymentLine(printer, setup, booklet, place, pieces);
   fixedPiece(printer, pieces, CouponPieces::bottom, [&] {
     blankLine(printer);
     printMailBlock(printer, setup);

@@ -25,27 +25,30 @@ struct CouponPlace {
 // The 79-character cutting line between the coupons of a page.
 extern const char* const cuttingLine;
 
-// The lines every coupon of a run has in common (letterhead and headings, the
-// mail block and copy line, the separator): the first coupon lays them out and
-// the others copy them. They are made for one run's setup, paper and copy line;
-// a coupon of another is laid out in full. The setup must not change while
-// they are in use.
+// What every coupon of a run has in common (the letterhead and headings, all
+// of the payment line but the payment number and due date, the mail block and
+// copy line, the separator): the first coupon lays it out and the others copy
+// it. The pieces are made for one run's setup, booklet, paper and copy line; a
+// coupon of another is laid out in full. The setup and booklet must not
+// change while the pieces are in use.
 class CouponPieces {
  public:
-  CouponPieces(const SetupRecord& setup, PaperKind paperKind, bool returnCopy)
-      : setup_(setup), paperKind_(paperKind), returnCopy_(returnCopy) {}
+  CouponPieces(const SetupRecord& setup, const Booklet& booklet, PaperKind paperKind, bool returnCopy)
+      : setup_(setup), booklet_(booklet), paperKind_(paperKind), returnCopy_(returnCopy) {}
   CouponPieces(const CouponPieces&) = delete;
   CouponPieces& operator=(const CouponPieces&) = delete;
 
-  bool fits(const SetupRecord& setup, const CouponPlace& place) const {
-    return &setup == &setup_ && place.paperKind == paperKind_ && place.returnCopy == returnCopy_;
+  bool fits(const SetupRecord& setup, const Booklet& booklet, const CouponPlace& place) const {
+    return &setup == &setup_ && &booklet == &booklet_ && place.paperKind == paperKind_ &&
+           place.returnCopy == returnCopy_;
   }
 
-  enum Piece : size_t { top, bottom, separator, count };
+  enum Piece : size_t { top, customer, countAndAccount, regularAmount, bottom, separator, count };
   FixedPieces<count> fixed;
 
  private:
   const SetupRecord& setup_;
+  const Booklet& booklet_;
   PaperKind paperKind_;
   bool returnCopy_;
 };

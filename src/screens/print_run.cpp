@@ -60,8 +60,8 @@ bool askAlignment(App& app) {
 // Whether the stop key was pressed since the last look. A printer that
 // prints as it goes is handed what waits before each look, so that a stop
 // comes at the next coupon. A file or a spool gets whole blocks, and the key
-// is looked for every few milliseconds: a look at the terminal costs more
-// than a coupon.
+// is looked for every few milliseconds: a look at the terminal, and even at
+// the clock, costs more than a coupon.
 class StopKey {
  public:
   explicit StopKey(App& app) : app_(app) {}
@@ -69,6 +69,8 @@ class StopKey {
     if (app_.printer.printsAsItGoes()) {
       app_.printer.flush();
     } else {
+      if (++sinceClock_ < couponsAClock) return false;
+      sinceClock_ = 0;
       const auto now = std::chrono::steady_clock::now();
       if (now - lastLook_ < lookEvery) return false;
       lastLook_ = now;
@@ -78,8 +80,10 @@ class StopKey {
 
  private:
   static constexpr std::chrono::milliseconds lookEvery{2};
+  static constexpr int couponsAClock = 8;
   App& app_;
-  std::chrono::steady_clock::time_point lastLook_{};  // long ago: the first look is at once
+  int sinceClock_ = couponsAClock;  // the first look is at once
+  std::chrono::steady_clock::time_point lastLook_{};
 };
 
 // The coupons one after another, until the last one or a key between two of them.
@@ -87,7 +91,7 @@ void printCoupons(App& app, bool returnCopy) {
   PrinterStream& printer = app.printer;
   const Booklet& booklet = app.booklet;
   printer.startJob({app.paperKind, booklet.customerName, booklet.account, false});
-  CouponPieces pieces(app.setup, app.paperKind, returnCopy);
+  CouponPieces pieces(app.setup, booklet, app.paperKind, returnCopy);
   StopKey stopKey(app);
   CouponPlace place;
   place.paperKind = app.paperKind;
