@@ -1,7 +1,10 @@
 // Loading and saving a booklet through the program's disk and item format,
-// against reading and writing the same bytes with plain file calls.
+// against reading and writing the same bytes with plain file calls; and the
+// directory list of a crowded folder against a plain walk of its names.
 
 #include <benchmark/benchmark.h>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -120,6 +123,44 @@ void BM_FormatInMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FormatInMemory);
+
+// A folder of 20,000 booklet files and a few folders, as the load screen lists it.
+constexpr int crowdedFiles = 20000;
+
+struct CrowdedDir {
+  CrowdedDir() {
+    for (int i = 0; i < crowdedFiles; ++i) {
+      const std::string name = dir.file(("B" + std::to_string(i)).c_str());
+      ::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+    for (int i = 0; i < 10; ++i) std::filesystem::create_directory(dir.path / ("D" + std::to_string(i)));
+  }
+  BenchDir dir;
+};
+
+void BM_ListCrowdedDirectory(benchmark::State& state) {
+  CrowdedDir crowded;
+  PosixDisk disk(crowded.dir.path.string());
+  for (auto _ : state) {
+    const auto entries = disk.list();
+    if (entries.size() != crowdedFiles + 10) state.SkipWithError("entries missing");
+    benchmark::DoNotOptimize(entries.data());
+  }
+}
+BENCHMARK(BM_ListCrowdedDirectory)->Unit(benchmark::kMillisecond);
+
+// The names alone, read by a plain walk of the folder.
+void BM_PlainReaddirOfTheSameDirectory(benchmark::State& state) {
+  CrowdedDir crowded;
+  for (auto _ : state) {
+    DIR* dir = opendir(crowded.dir.path.c_str());
+    size_t names = 0;
+    while (const dirent* entry = readdir(dir)) names += entry->d_name[0] != '\0';
+    closedir(dir);
+    benchmark::DoNotOptimize(names);
+  }
+}
+BENCHMARK(BM_PlainReaddirOfTheSameDirectory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

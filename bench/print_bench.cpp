@@ -1,5 +1,8 @@
-// A 1,000-coupon print run into an LPT1 file, from the three questions to the
-// end feed, against one plain write of the same bytes; and the run's peak heap.
+// Print runs of 1,000, 10,000 and 32,767 coupons into an LPT1 file, from the
+// three questions to the end feed, against one plain write of the same bytes;
+// and the run's peak heap. The run itself keeps no paper in memory, so that
+// `--benchmark_filter=PrintRunIntoLpt1File/N$` under /usr/bin/time -v shows
+// the program's own peak memory.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 
@@ -87,8 +91,6 @@ using namespace kestrano;
 using bench::BenchDir;
 using bench::MemoryPort;
 
-constexpr int couponCount = 1000;
-
 // The keyboard of a user who answers N, 1 and a blank and then waits.
 class AnsweringTerminal : public Terminal {
  public:
@@ -114,7 +116,7 @@ class StillClock : public Clock {
 };
 
 
-// Takes every byte and keeps none.
+// Takes every byte and keeps none; like a file, it is handed whole blocks.
 class NullPort : public PrinterPort {
  public:
   PortResult send(const std::uint8_t*, size_t count) override {
@@ -122,12 +124,13 @@ class NullPort : public PrinterPort {
     return {count, PrinterStatus::taken};
   }
   PortResult endJob() override { return {}; }
+  bool printsAsItGoes() const override { return false; }
   size_t taken = 0;
 };
 
 // The program's state on quiet devices, printing to the given port.
 struct Machine {
-  explicit Machine(PrinterPort& port) : printer(port) {
+  Machine(PrinterPort& port, int couponCount) : printer(port) {
     app.setup = bench::deliveredSetup();
     app.booklet = test::sampleBooklet(couponCount);
   }
@@ -141,18 +144,40 @@ struct Machine {
 };
 
 
-// The bytes of one whole run.
-const std::string& runBytes() {
-  static const std::string bytes = [] {
+// The bytes of one whole run of `couponCount` coupons.
+const std::string& runBytes(int couponCount) {
+  static std::map<int, std::string> runs;
+  auto [at, fresh] = runs.try_emplace(couponCount);
+  if (fresh) {
     MemoryPort memory;
-    Machine machine(memory);
+    Machine machine(memory, couponCount);
     printBooklet(machine.app);
-    return memory.paper;
-  }();
-  return bytes;
+    at->second = std::move(memory.paper);
+  }
+  return at->second;
+}
+
+// How many bytes a whole run prints, counted without keeping them.
+size_t runSize(int couponCount) {
+  static std::map<int, size_t> sizes;
+  auto [at, fresh] = sizes.try_emplace(couponCount);
+  if (fresh) {
+    NullPort null;
+    Machine machine(null, couponCount);
+    printBooklet(machine.app);
+    at->second = null.taken;
+  }
+  return at->second;
+}
+
+void countCoupons(benchmark::State& state, int couponCount) {
+  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_PrintRunIntoLpt1File(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  const size_t paperBytes = runSize(couponCount);
   BenchDir dir;
   size_t peak = 0;
   for (auto _ : state) {
@@ -163,28 +188,27 @@ void BM_PrintRunIntoLpt1File(benchmark::State& state) {
     state.ResumeTiming();
     {
       LptPort port(dir.lpt1());
-      Machine machine(port);
+      Machine machine(port, couponCount);
       benchmark::DoNotOptimize(printBooklet(machine.app));
     }
     state.PauseTiming();
     peak = std::max(peak, heapPeak.load() - before);
-    if (std::filesystem::file_size(dir.lpt1()) != runBytes().size())
-      state.SkipWithError("short paper");
+    if (std::filesystem::file_size(dir.lpt1()) != paperBytes) state.SkipWithError("short paper");
     state.ResumeTiming();
   }
-  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  countCoupons(state, couponCount);
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
-  state.counters["paper_bytes"] = static_cast<double>(runBytes().size());
+  state.counters["paper_bytes"] = static_cast<double>(paperBytes);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["process_max_rss_kB"] = static_cast<double>(usage.ru_maxrss);
 }
-BENCHMARK(BM_PrintRunIntoLpt1File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRunIntoLpt1File)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
   BenchDir dir;
-  const std::string& bytes = runBytes();
+  const std::string& bytes = runBytes(couponCount);
   for (auto _ : state) {
     state.PauseTiming();
     unlink(dir.lpt1().c_str());
@@ -193,17 +217,44 @@ void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
     close(fd);
   }
-  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  countCoupons(state, couponCount);
 }
-BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// For reference: the run hands each coupon over before it looks for the stop
-// key, so the file takes one write a coupon; these are the same writes alone.
-void BM_OnePlainWritePerCoupon(benchmark::State& state) {
+// For reference: the same bytes in writes of the printer stream's block size.
+void BM_PlainWritesInBlocks(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  const size_t block = static_cast<size_t>(state.range(1));
   BenchDir dir;
-  const std::string& bytes = runBytes();
-  const size_t perCoupon = bytes.size() / couponCount;
+  const std::string& bytes = runBytes(couponCount);
+  for (auto _ : state) {
+    state.PauseTiming();
+    unlink(dir.lpt1().c_str());
+    state.ResumeTiming();
+    const int fd = open(dir.lpt1().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    for (size_t at = 0; at < bytes.size(); at += block) {
+      benchmark::DoNotOptimize(write(fd, bytes.data() + at, std::min(block, bytes.size() - at)));
+    }
+    close(fd);
+  }
+  countCoupons(state, couponCount);
+}
+BENCHMARK(BM_PlainWritesInBlocks)
+    ->Args({10000, 32768})
+    ->Args({32767, 32768})
+    ->Args({32767, 65536})
+    ->Args({32767, 131072})
+    ->Args({32767, 262144})
+    ->Args({32767, 1048576})
+    ->Unit(benchmark::kMillisecond);
+
+// For reference: a printer that prints as it goes is handed each coupon before
+// the stop key is looked for (as a file once was); these are such writes alone.
+void BM_OnePlainWritePerCoupon(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  BenchDir dir;
+  const std::string& bytes = runBytes(couponCount);
+  const size_t perCoupon = bytes.size() / static_cast<size_t>(couponCount);
   for (auto _ : state) {
     state.PauseTiming();
     unlink(dir.lpt1().c_str());
@@ -215,24 +266,24 @@ void BM_OnePlainWritePerCoupon(benchmark::State& state) {
     }
     close(fd);
   }
-  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  countCoupons(state, couponCount);
 }
-BENCHMARK(BM_OnePlainWritePerCoupon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePlainWritePerCoupon)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // For reference: the same run to a printer that takes everything at once and
 // keeps nothing: the cost of the questions, the layout and the stream alone.
 void BM_PrintRunToANullPrinter(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  const size_t paperBytes = runSize(couponCount);
   for (auto _ : state) {
     NullPort null;
-    Machine machine(null);
+    Machine machine(null, couponCount);
     benchmark::DoNotOptimize(printBooklet(machine.app));
-    if (null.taken != runBytes().size()) state.SkipWithError("short paper");
+    if (null.taken != paperBytes) state.SkipWithError("short paper");
   }
-  state.counters["coupons/s"] = benchmark::Counter(static_cast<double>(couponCount),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  countCoupons(state, couponCount);
 }
-BENCHMARK(BM_PrintRunToANullPrinter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRunToANullPrinter)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,9 +20,8 @@ struct RunChoices {
 };
 
 // The coupons of the booklet, until the last one or until `stopRequested`
-// says so between two coupons. A printer that prints as it goes is handed
-// each coupon before the stop is looked for, so that a stop comes at the next
-// coupon; a file or a spool gets whole blocks. The job is ended either way.
+// says so between two coupons; the job is ended either way. The parts that
+// every coupon shares are laid out once and copied.
 void printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                      const RunChoices& choices, const std::function<bool()>& stopRequested);
 

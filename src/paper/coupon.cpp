@@ -29,6 +29,14 @@ void centredAt(PrinterStream& printer, int centre, std::string_view text) {
   textAt(printer, centringColumn(centre, static_cast<int>(text.size())), text);
 }
 
+// Lays a piece out, or copies the run's recording of it.
+template <typename LayOut>
+void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
+                LayOut&& layOut) {
+  if (pieces == nullptr) layOut();
+  else pieces->fixed.print(printer, which, layOut);
+}
+
 std::string ruleOf(const SetupRecord& setup, int length) {
   return std::string(static_cast<size_t>(length), static_cast<char>(setup.lineStyleChar));
 }
@@ -66,19 +74,27 @@ void printHeadings(PrinterStream& printer, const SetupRecord& setup) {
 
 // The customer's name, the payment number of the count, the account, the due
 // date and the amount: the regular payment formatted, the final one as typed.
+// Only the payment number and the due date change from coupon to coupon.
 void printPaymentLine(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                      const CouponPlace& place) {
+                      const CouponPlace& place, CouponPieces* pieces) {
   if (place.paymentNumber > booklet.paymentCount) return;
-  centredAt(printer, 19, booklet.customerName);
-  printer.tab(setup.paymentNumberTab);
+  fixedPiece(printer, pieces, CouponPieces::customer, [&] {
+    centredAt(printer, 19, booklet.customerName);
+    printer.tab(setup.paymentNumberTab);
+  });
   printer.printNumber(place.paymentNumber);
-  printer.printText("OF");
-  printer.printNumber(booklet.paymentCount);
-  textAt(printer, setup.accountTab, booklet.account);
-  textAt(printer, setup.dueDateTab, place.dueDate);
+  fixedPiece(printer, pieces, CouponPieces::countAndAccount, [&] {
+    printer.printText("OF");
+    printer.printNumber(booklet.paymentCount);
+    textAt(printer, setup.accountTab, booklet.account);
+    printer.tab(setup.dueDateTab);
+  });
+  printer.printText(place.dueDate);
   if (place.paymentNumber < booklet.paymentCount) {
-    printer.tab(setup.paymentDueTab);
-    printer.printMoney(booklet.regularPayment);
+    fixedPiece(printer, pieces, CouponPieces::regularAmount, [&] {
+      printer.tab(setup.paymentDueTab);
+      printer.printMoney(booklet.regularPayment);
+    });
   } else {
     textAt(printer, setup.paymentDueTab + 3, booklet.finalPayment);
   }
@@ -115,17 +131,17 @@ void printMailBlock(PrinterStream& printer, const SetupRecord& setup) {
   printer.endLine();
 }
 
-void printSeparator(PrinterStream& printer, const SetupRecord& setup, bool lastCoupon,
-                    const CouponPlace& place) {
-  if (place.paperKind != PaperKind::standard) {
-    if (!lastCoupon) {
-      blankLine(printer);
-      blankLine(printer);
-    }
-    return;
-  }
-  if (place.pagePosition == 3) return;
-  if (setup.printCutLine == "Y") {
+// Separator lines follow every coupon of a page but the third, and every form but the last.
+bool separatorFollows(const CouponPlace& place, bool lastCoupon) {
+  if (place.paperKind != PaperKind::standard) return !lastCoupon;
+  return place.pagePosition != 3;
+}
+
+void printSeparator(PrinterStream& printer, const SetupRecord& setup, PaperKind paperKind) {
+  if (paperKind != PaperKind::standard) {
+    blankLine(printer);
+    blankLine(printer);
+  } else if (setup.printCutLine == "Y") {
     textAt(printer, 1, cuttingLine);
     printer.endLine();
     blankLine(printer);
@@ -147,27 +163,35 @@ std::string couponCodeText(const Booklet& booklet, const CouponPlace& place) {
 }
 
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                 const CouponPlace& place) {
+                 const CouponPlace& place, CouponPieces* pieces) {
   if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
+  if (pieces != nullptr && !pieces->fits(setup, booklet, place)) pieces = nullptr;
   const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
   if (lead) blankLine(printer);
-  printLetterhead(printer, setup, place.paperKind);
-  if (standard) blankLine(printer);
-  printHeadings(printer, setup);
-  printPaymentLine(printer, setup, booklet, place);
-  blankLine(printer);
-  printMailBlock(printer, setup);
-  blankLine(printer);
-  if (place.returnCopy) {
-    textAt(printer, 50, "PLEASE RETURN THIS COPY");
-    printer.endLine();
-  } else {
+  fixedPiece(printer, pieces, CouponPieces::top, [&] {
+    printLetterhead(printer, setup, place.paperKind);
+    if (standard) blankLine(printer);
+    printHeadings(printer, setup);
+  });
+  printPaymentLine(printer, setup, booklet, place, pieces);
+  fixedPiece(printer, pieces, CouponPieces::bottom, [&] {
     blankLine(printer);
-  }
-  blankLine(printer);
+    printMailBlock(printer, setup);
+    blankLine(printer);
+    if (place.returnCopy) {
+      textAt(printer, 50, "PLEASE RETURN THIS COPY");
+      printer.endLine();
+    } else {
+      blankLine(printer);
+    }
+    blankLine(printer);
+  });
   printer.couponEnds();
-  printSeparator(printer, setup, place.paymentNumber == booklet.paymentCount, place);
+  if (separatorFollows(place, place.paymentNumber == booklet.paymentCount)) {
+    fixedPiece(printer, pieces, CouponPieces::separator,
+               [&] { printSeparator(printer, setup, place.paperKind); });
+  }
 }
 
 void printPageBreak(PrinterStream& printer) {

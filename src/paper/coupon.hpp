@@ -7,6 +7,7 @@
 
 #include "records/booklet.hpp"
 #include "console/paper_kind.hpp"
+#include "paper/fixed_pieces.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 
@@ -28,9 +29,38 @@ extern const char* const cuttingLine;
 // date as it prints them, and on the last coupon its final payment.
 std::string couponCodeText(const Booklet& booklet, const CouponPlace& place);
 
-// One whole coupon and the separator lines after it.
+// What every coupon of a run has in common (the letterhead and headings, all
+// of the payment line but the payment number and due date, the mail block and
+// copy line, the separator): the first coupon lays it out and the others copy
+// it. The pieces are made for one run's setup, booklet, paper and copy line; a
+// coupon of another is laid out in full. The setup and booklet must not
+// change while the pieces are in use.
+class CouponPieces {
+ public:
+  CouponPieces(const SetupRecord& setup, const Booklet& booklet, PaperKind paperKind, bool returnCopy)
+      : setup_(setup), booklet_(booklet), paperKind_(paperKind), returnCopy_(returnCopy) {}
+  CouponPieces(const CouponPieces&) = delete;
+  CouponPieces& operator=(const CouponPieces&) = delete;
+
+  bool fits(const SetupRecord& setup, const Booklet& booklet, const CouponPlace& place) const {
+    return &setup == &setup_ && &booklet == &booklet_ && place.paperKind == paperKind_ &&
+           place.returnCopy == returnCopy_;
+  }
+
+  enum Piece : size_t { top, customer, countAndAccount, regularAmount, bottom, separator, count };
+  FixedPieces<count> fixed;
+
+ private:
+  const SetupRecord& setup_;
+  const Booklet& booklet_;
+  PaperKind paperKind_;
+  bool returnCopy_;
+};
+
+// One whole coupon and the separator lines after it; with the run's pieces,
+// their lines are copied.
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                 const CouponPlace& place);
+                 const CouponPlace& place, CouponPieces* pieces = nullptr);
 
 // After the third coupon of a page when more follow: one blank line.
 void printPageBreak(PrinterStream& printer);

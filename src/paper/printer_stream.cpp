@@ -13,7 +13,10 @@ namespace kestrano {
 namespace {
 
 constexpr int lineWidth = 80;
-constexpr size_t blockSize = 32768;  // a block is handed to the port once it holds this much
+// A block is handed to the port once it holds this much: a printer that
+// prints as it goes is kept fed, a file gets fewer and larger writes.
+constexpr size_t blockSize = 32768;
+constexpr size_t fileBlockSize = 262144;
 
 int errorCodeOf(const PortResult& result) {
   switch (result.status) {
@@ -29,9 +32,10 @@ int errorCodeOf(const PortResult& result) {
 // Bytes of one piece (at most a line's worth). A full block is handed over
 // before them, so a block never ends inside a piece whose columns are not yet counted.
 void PrinterStream::append(const std::uint8_t* bytes, size_t count) {
-  if (used_ + count > pending_.size()) flush();
-  std::memcpy(pending_.data() + used_, bytes, count);
+  if (used_ + count > capacity) flush();
+  std::memcpy(pending_.get() + used_, bytes, count);
   used_ += count;
+  if (recording_ != nullptr) recording_->bytes.append(reinterpret_cast<const char*>(bytes), count);
 }
 
 void PrinterStream::send(std::uint8_t ch) {
@@ -41,12 +45,16 @@ void PrinterStream::send(std::uint8_t ch) {
 
 void PrinterStream::sendLineEnd() {
   static constexpr std::uint8_t crlf[2] = {13, 10};
-  if (used_ + 2 > pending_.size()) flush();
+  if (used_ + 2 > capacity) flush();
   lineEnds_.push_back(used_);
+  if (recording_ != nullptr) recording_->lineEnds.push_back(recording_->bytes.size());
   append(crlf, 2);
   column_ = 0;
-  if (used_ >= blockSize) flush();
+  if (used_ >= handOverAt_) flush();
 }
+
+// Whether the port prints as it goes may change when it opens or closes.
+void PrinterStream::askPort() { handOverAt_ = port_.printsAsItGoes() ? blockSize : fileBlockSize; }
 
 // The column after the first `taken` pending bytes, counted again from the
 // column before them: printable bytes count, line ends start from 0.
@@ -98,16 +106,68 @@ void PrinterStream::printText(std::string_view text) {
   }
 }
 
-void PrinterStream::printNumber(double value) { printText(numberText(value, 7)); }
+// A whole number of up to seven digits, as counts and payment numbers are, is
+// written out here: numberText's text for it, without building strings.
+void PrinterStream::printNumber(double value) {
+  if (value <= -1e7 || value >= 1e7 || value != std::trunc(value)) {  // NaN too
+    printText(numberText(value, 7));
+    return;
+  }
+  char text[10];  // sign, seven digits, blank
+  char* const end = text + sizeof text;
+  char* first = end;
+  *--first = ' ';
+  auto magnitude = static_cast<unsigned>(std::fabs(value));
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--first = value < 0 ? '-' : ' ';
+  printText(std::string_view(first, static_cast<size_t>(end - first)));
+}
 
 void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
 
 void PrinterStream::endLine() { sendLineEnd(); }
 
+void PrinterStream::startRecording(PrintedPiece& piece) {
+  piece = PrintedPiece{};
+  piece.startColumn = column_;
+  recording_ = &piece;
+}
+
+void PrinterStream::stopRecording(bool keep) {
+  if (recording_ == nullptr) return;
+  recording_->endColumn = column_;
+  recording_->recorded = keep;
+  recording_ = nullptr;
+}
+
+void PrinterStream::replay(const PrintedPiece& piece) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.bytes.data());
+  if (used_ + piece.bytes.size() < handOverAt_) {
+    // No block fills up inside the piece: it goes in whole.
+    std::memcpy(pending_.get() + used_, bytes, piece.bytes.size());
+    const size_t at = used_;
+    for (size_t end : piece.lineEnds) lineEnds_.push_back(at + end);
+    used_ += piece.bytes.size();
+  } else {
+    // Line by line, so that the blocks end where they would have.
+    size_t from = 0;
+    for (size_t end : piece.lineEnds) {
+      append(bytes + from, end - from);
+      sendLineEnd();
+      from = end + 2;
+    }
+    append(bytes + from, piece.bytes.size() - from);
+  }
+  column_ = piece.endColumn;
+}
+
 void PrinterStream::flush() {
   size_t done = 0;
   while (done < used_) {
-    const PortResult result = port_.send(pending_.data() + done, used_ - done);
+    const PortResult result = port_.send(pending_.get() + done, used_ - done);
     done += result.taken;
     if (result.status != PrinterStatus::taken) fail(done, result);
     if (result.taken == 0) fail(done, {done, PrinterStatus::ioError});  // a port that takes nothing
@@ -115,6 +175,7 @@ void PrinterStream::flush() {
   handedColumn_ = column_;
   used_ = 0;
   lineEnds_.clear();
+  askPort();
 }
 
 // The byte after the `taken` ones was refused: the column is the one after
@@ -125,11 +186,15 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
   used_ = 0;
   lineEnds_.clear();
   port_.abandonJob();
+  askPort();
   if (result.status == PrinterStatus::stopped) throw PrintStopped{};
   throw DeviceError{errorCodeOf(result)};
 }
 
-void PrinterStream::startJob(const JobTicket& ticket) { port_.startJob(ticket); }
+void PrinterStream::startJob(const JobTicket& ticket) {
+  port_.startJob(ticket);
+  askPort();
+}
 
 // The bytes before a mark are handed over first, so that the port sees the
 // mark where it stands among them.
@@ -148,6 +213,7 @@ void PrinterStream::couponEnds() {
 void PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
+  askPort();
   if (result.status != PrinterStatus::taken) throw DeviceError{errorCodeOf(result)};
 }
 
@@ -156,6 +222,7 @@ void PrinterStream::abandonJob() {
   lineEnds_.clear();
   column_ = handedColumn_;
   port_.abandonJob();
+  askPort();
 }
 
 }  // namespace kestrano

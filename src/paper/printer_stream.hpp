@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +12,22 @@ namespace kestrano {
 
 // A key stopped the job while the printer took nothing: the job is abandoned.
 struct PrintStopped {};
+// What a stretch of layout sent, kept to be sent again: the bytes with their
+// line ends, where those line ends fall, and the columns it began and ended at.
+struct PrintedPiece {
+  bool recorded = false;
+  int startColumn = 0;
+  int endColumn = 0;
+  std::string bytes;
+  std::vector<size_t> lineEnds;  // offsets of the line ends' CR in bytes
+};
 
 // The one channel to the printer. It keeps the print head's column (0..79,
 // printable characters since the last line end) and hands the bytes to the
 // port in blocks; a refused byte does not count in the column.
 class PrinterStream {
  public:
-  explicit PrinterStream(PrinterPort& port) : port_(port) {}
+  explicit PrinterStream(PrinterPort& port) : port_(port) { askPort(); }
 
   void tab(int column);
   void printText(std::string_view text);
@@ -42,8 +51,17 @@ class PrinterStream {
   void couponStarts(const std::string& codeText);
   void couponEnds();
 
-  // The most bytes held before they are handed over.
-  static constexpr size_t capacity = 65536;
+  // Keeps a copy of everything sent from now until stopRecording in the
+  // piece; only a kept piece counts as recorded (not one cut short by a failure).
+  void startRecording(PrintedPiece& piece);
+  void stopRecording(bool keep);
+  // Sends a piece recorded from the current column again: the bytes, line
+  // ends, blocks and column that laying it out again would give.
+  void replay(const PrintedPiece& piece);
+
+  // The most bytes held before they are handed over: the largest block and
+  // room for a line after it.
+  static constexpr size_t capacity = 294912;
 
  private:
   void append(const std::uint8_t* bytes, size_t count);
@@ -51,13 +69,17 @@ class PrinterStream {
   void sendLineEnd();
   [[noreturn]] void fail(size_t taken, const PortResult& result);
   int columnAfter(size_t taken) const;
+  void askPort();
 
   PrinterPort& port_;
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
-  std::array<std::uint8_t, capacity> pending_{};  // bytes not yet handed to the port
+  // Bytes not yet handed to the port (on the heap: too large for a stack).
+  std::unique_ptr<std::uint8_t[]> pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
+  size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over
+  PrintedPiece* recording_ = nullptr;
 };
 
 }  // namespace kestrano

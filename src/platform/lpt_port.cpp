@@ -141,6 +141,7 @@ void LptPort::closeJob(bool whole) {
   fd_ = -1;
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
+  printsAsItGoes_ = true;  // until the next job's open says what the printer is
 }
 
 PortResult LptPort::endJob() {

@@ -20,6 +20,9 @@ class LptPort : public PrinterPort {
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
   void abandonJob() override;
+  // A regular file (or a link to one) gets whole blocks; a device or a FIFO
+  // each coupon. Known from the job's open: until then the bytes are asked
+  // for, so that the first coupon opens the printer.
   bool printsAsItGoes() const override { return printsAsItGoes_; }
 
   // Asked while the printer takes nothing: true stops the job at once (a key was pressed).

@@ -227,10 +227,16 @@ std::vector<DirectoryEntry> PosixDisk::list() {
   if (dir == nullptr) fail(errno, true);
   std::vector<DirectoryEntry> entries;
   while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == ".." || isSaveFile(entry->d_name)) continue;
-    struct stat st {};
-    const bool isDir = stat(pathOf(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (isSaveFile(name)) continue;  // a save's temporary file is no one's to load
+    // The entry's own type saves a stat a name; a link is followed (one to a
+    // folder is listed as a folder), and a file system that gives no type is asked.
+    bool isDir = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isDir = fstatat(dirfd(dir), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
     entries.push_back({name, isDir});
   }
   closedir(dir);

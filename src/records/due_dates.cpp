@@ -1,21 +1,36 @@
 #include "records/due_dates.hpp"
 
-#include "console/number_text.hpp"
-#include "console/rounding.hpp"
-
 namespace kestrano {
 namespace {
 
-// The whole number a short text begins with, after its leading blanks; 0 when
-// it begins with no digit.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole number a text of at most two characters begins with, after its
+// leading blanks; 0 when it begins with no digit. Two characters leave no room
+// for an exponent: a sign, digits, a point and digits, the fraction rounded to
+// the nearest whole number, an exact half to the even one, as everywhere else.
 int leadingWholeNumber(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return 0;
-  return toInt(leadingNumber(text.substr(start)));
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int whole = 0;
+  while (i < text.size() && isDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (i < text.size() && isDigit(text[i])) {
+      const int first = text[i++] - '0';
+      bool beyondHalf = false;
+      while (i < text.size() && isDigit(text[i])) beyondHalf |= text[i++] != '0';
+      if (first > 5 || (first == 5 && (beyondHalf || whole % 2 == 1))) ++whole;
+    }
+  }
+  return negative ? -whole : whole;
 }
 
-std::string twoDigits(int value) {
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+void putTwoDigits(char*& out, int value) {
+  *out++ = static_cast<char>('0' + value / 10);
+  *out++ = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -35,7 +50,14 @@ std::string nextDueDate(std::string_view date) {
   if (month < 1 || month > 12 || year < 0) return std::string(date);
 
   const std::string_view day = date.size() > 3 ? date.substr(3, 2) : std::string_view();
-  return twoDigits(month) + "/" + std::string(day) + "/" + twoDigits(year);
+  char text[8];  // at most "mm/dd/yy": short enough for the string to need no allocation
+  char* out = text;
+  putTwoDigits(out, month);
+  *out++ = '/';
+  for (char c : day) *out++ = c;
+  *out++ = '/';
+  putTwoDigits(out, year);
+  return std::string(text, static_cast<size_t>(out - text));
 }
 
 }  // namespace kestrano

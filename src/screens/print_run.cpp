@@ -1,5 +1,6 @@
 #include "screens/screens.hpp"
 
+#include <chrono>
 #include <optional>
 #include <string>
 

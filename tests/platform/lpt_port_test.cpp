@@ -92,6 +92,35 @@ TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, "more"); }), 57);
 }
 
+// A file is handed whole blocks, a device or a FIFO each coupon: known from
+// the job's open. Until then, and after the job, the port asks for the bytes.
+TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
+  TempDir dir;
+  dir.write("existing", "old ");
+  ASSERT_EQ(symlink(dir.file("existing").c_str(), dir.file("to-file").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.file("to-device").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const int spooler = open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(spooler, 0);
+  const std::pair<const char*, bool> cases[] = {
+      {"missing", false},  // created as a regular file
+      {"existing", false},
+      {"to-file", false},
+      {"to-device", true},
+      {"fifo", true},
+  };
+  for (auto [name, asItGoes] : cases) {
+    LptPort port(dir.file(name));
+    EXPECT_TRUE(port.printsAsItGoes()) << name << " before the job's first byte";
+    const std::uint8_t byte = 'x';
+    ASSERT_EQ(port.send(&byte, 1).status, PrinterStatus::taken) << name;
+    EXPECT_EQ(port.printsAsItGoes(), asItGoes) << name;
+    port.endJob();
+    EXPECT_TRUE(port.printsAsItGoes()) << name << " after the job";
+  }
+  close(spooler);
+}
+
 TEST(LptPort, APrinterThatTakesNothingTimesOut) {
   TempDir dir;
   const std::string fifo = dir.file("LPT1");
@@ -130,7 +159,6 @@ TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {
   PrinterStream stream(port);
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, "next job"); }), 0);
   EXPECT_EQ(dir.read("paper.prn"), "earlier job\r\nnext job\r\n");
-  EXPECT_FALSE(port.printsAsItGoes());  // a file gets blocks, not coupons
 }
 
 // A job of `lines` lines of one letter, as the paper shows it.

@@ -32,6 +32,33 @@ TEST(DueDates, OneMonthOnByTheText) {
   for (auto [date, next] : cases) EXPECT_EQ(nextDueDate(date), next) << "'" << date << "'";
 }
 
+// How a two-character month or year is read: blanks before it, a sign, a
+// point, a fraction made whole with an exact half going to the even neighbour.
+TEST(DueDates, TheMonthAndYearAreReadLikeAnyNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {".5/01/91", "01/01/91"},  // a half rounds to the even 0
+      {".6/01/91", "02/01/91"},
+      {"5./01/91", "06/01/91"},  // a point with no fraction
+      {"+3/01/91", "04/01/91"},
+      {"-0/01/91", "01/01/91"},
+      {"-./01/91", "01/01/91"},  // a sign and a point but no digit: 0
+      {"\t1/01/91", "01/01/91"},  // only a blank is skipped, not a tab
+      {"1e/01/91", "02/01/91"},  // no room for an exponent's digits
+      {"12/01/.5", "01/01/01"},
+      {"12/01/.6", "01/01/02"},
+      {"06/15/9.", "07/15/09"},
+      {"12/01/ 9", "01/01/10"},
+      {"12/01/+9", "01/01/10"},
+      {"01/01/-0", "02/01/00"},
+      {"11/01/-2", "11/01/-2"},  // below 00 and not December: unchanged
+      {"01/15/1", "02/15/00"},  // the year from "/1": no digit first
+      {"12/15/98", "01/15/99"},
+      {"12", "01//13"},          // month and year both from "12"
+      {"1.5/01/91", "02//0/91"},  // the day characters are "/0"
+  };
+  for (auto [date, next] : cases) EXPECT_EQ(nextDueDate(date), next) << "'" << date << "'";
+}
+
 // The month or year would have no text of its own: the date stays as it is,
 // whatever was stepped before.
 TEST(DueDates, AMonthOutsideTheYearOrANegativeYearLeavesTheDateUnchanged) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string_view>
+#include <thread>
+
 #include "paper/coupon.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
@@ -56,6 +60,46 @@ TEST(StopKey, AKeyDuringCouponFourOfTenStopsAfterIt) {
   EXPECT_FALSE(t.port.jobOpen);
   EXPECT_EQ(t.port.jobsEnded, 1);
   EXPECT_TRUE(t.app.trapOn);
+}
+
+// A printer that does not print as it goes (a file) gets whole blocks, and
+// the terminal is not asked for the key at every coupon; a key pressed while
+// a block is written still stops the run within a few coupons.
+TEST(StopKey, AKeyStopsAFileRunWithinAFewCoupons) {
+  test::TestApp rig;
+  rig.useDeliveredSetup();
+  auto& port = rig.port;
+  port.asItGoes = false;
+  size_t pressedAfter = 0;  // the bytes taken when the key was pressed
+  port.onTaken = [&](const std::string& paper) {
+    if (pressedAfter != 0) return;
+    pressedAfter = paper.size();
+    rig.terminal.type("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a slow disk
+  };
+  rig.app.booklet = sampleBooklet(2000);
+  rig.terminal.type(answers(false, PaperKind::blankForms));
+  EXPECT_EQ(printBooklet(rig.app).screen, &editBooklet);
+  EXPECT_TRUE(rig.terminal.keys.empty());
+
+  test::TestApp whole;
+  whole.useDeliveredSetup();
+  whole.app.booklet = sampleBooklet(2000);
+  const std::string full = test::printWith(whole, false, PaperKind::blankForms);
+  const std::string& paper = port.paper;
+  ASSERT_LT(paper.size(), full.size());
+  EXPECT_EQ(full.substr(0, paper.size()), paper);
+  // The next coupon's first line, the letterhead's, follows where the paper ends.
+  const size_t next = full.find("KESTRANO SAMPLE LENDING\r\n", paper.size());
+  EXPECT_EQ(full.find_first_not_of(' ', paper.size()), next);
+  auto coupons = [](std::string_view text) {
+    int count = 0;
+    for (size_t at = 0; (at = text.find(" OF 2000 ", at)) != std::string_view::npos; ++at) ++count;
+    return count;
+  };
+  const int printed = coupons(paper);
+  EXPECT_LE(printed, coupons(std::string_view(paper).substr(0, pressedAfter)) + 10);
+  EXPECT_LT(rig.terminal.polls, printed / 4);
 }
 
 }  // namespace
