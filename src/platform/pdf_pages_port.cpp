@@ -69,45 +69,53 @@ PortResult PdfPagesPort::open() {
   return {};
 }
 
-PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
-  if (ticket_.paperAdvance) return {count, PrinterStatus::taken};  // no paper to move
+// Drawing and delivering, with any failure giving up the job: a sink's refusal
+// is its own status, a failure to draw (a font that is not there) an I/O error.
+template <typename Work>
+PortResult PdfPagesPort::guarded(Work&& work) {
   try {
-    if (!job_) {
-      if (const PortResult opened = open(); opened.status != PrinterStatus::taken) {
-        sink_->abandon();
-        return opened;
-      }
-    }
-    job_->pages->feed(std::span(bytes, count));
-    return {count, PrinterStatus::taken};
+    return work();
   } catch (const SinkRefused& refused) {
-    abandonJob();
+    abandon();
     return {0, refused.result.status, refused.result.diskCode};
   } catch (const std::exception&) {
-    abandonJob();
+    abandon();
     return drawingFailed();
   }
 }
 
+PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
+  if (ticket_.paperAdvance) return {count, PrinterStatus::taken};  // no paper to move
+  return guarded([&] {
+    if (!job_) {
+      if (const PortResult opened = open(); opened.status != PrinterStatus::taken) {
+        abandon();
+        return opened;
+      }
+    }
+    job_->pages->feed(std::span(bytes, count));
+    return PortResult{count, PrinterStatus::taken};
+  });
+}
+
 PortResult PdfPagesPort::endJob() {
   if (!job_) return {};
-  try {
+  const PortResult drawn = guarded([&] {
     job_->pages->finish();
     job_->writer->finish();
-  } catch (const SinkRefused& refused) {
-    abandonJob();
-    return {0, refused.result.status, refused.result.diskCode};
-  } catch (const std::exception&) {
-    abandonJob();
-    return drawingFailed();
-  }
+    return PortResult{};
+  });
+  if (drawn.status != PrinterStatus::taken) return drawn;
   job_.reset();
   marks_.clear();
   return sink_->finish();
 }
 
 void PdfPagesPort::abandonJob() {
-  if (!job_) return;
+  if (job_) abandon();
+}
+
+void PdfPagesPort::abandon() {
   job_.reset();  // the writer, unfinished, writes nothing more
   marks_.clear();
   sink_->abandon();

@@ -58,7 +58,9 @@ class PdfPagesPort : public PrinterPort {
   struct Job;
   PortResult open();
   void drawCodes(cairo_t* cr, const CellGrid& grid, const Page& page);
-  void close();
+  template <typename Work>
+  PortResult guarded(Work&& work);
+  void abandon();
 
   std::unique_ptr<DocumentSink> sink_;
   SheetChoice sheets_;

@@ -12,23 +12,10 @@ trap 'e2e_cleanup; private_cups_stop' EXIT
 private_cups_add_raw_queue coupons
 
 e2e_with_setup
-printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,7,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
-  > "$E2E_DIR/SAMPLE"
+e2e_sample_booklet 7
 
-# print_to DEST: the booklet printed on standard paper with the copy line,
-# up to the screen after the alignment key.
-print_to() {
-  e2e_stop
-  e2e_start --printer "$1" SAMPLE
-  e2e_wait_for "[Press P-E-M]"
-  e2e_keys p
-  e2e_wait_for "(Y/N)"
-  e2e_keys y
-  e2e_wait_for "FORM TYPE AND SIZE"
-  e2e_keys 1
-  e2e_wait_for "Set PAPER PERF"
-  e2e_keys Space
-}
+# print_to DEST: the booklet printed on standard paper, up to the run's start.
+print_to() { e2e_print_booklet 1 --printer "$1" SAMPLE; }
 
 # The listener's whole files, waited for up to ten seconds.
 wait_for_jobs() {

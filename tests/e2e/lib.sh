@@ -82,3 +82,27 @@ e2e_expect_at() {
   got=${got:$((col - 1)):${#text}}
   [ "$got" = "$text" ] || fail "row $row col $col: expected '$text', got '$got'"
 }
+
+# The sample booklet of $1 payments as the file SAMPLE in $E2E_DIR.
+e2e_sample_booklet() {
+  printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,%s,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
+    "$1" > "$E2E_DIR/SAMPLE"
+}
+
+# A fresh program started with the given arguments (a booklet among them)
+# prints it from the action menu, with the copy line, on paper $1 ('1' to '3');
+# the run has begun when this returns.
+e2e_print_booklet() {
+  local paper=$1
+  shift
+  e2e_stop
+  e2e_start "$@"
+  e2e_wait_for "[Press P-E-M]"
+  e2e_keys p
+  e2e_wait_for "(Y/N)"
+  e2e_keys y
+  e2e_wait_for "FORM TYPE AND SIZE"
+  e2e_keys "$paper"
+  e2e_wait_for "Set PAPER PERF"
+  e2e_keys Space
+}

@@ -8,23 +8,13 @@ source "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
 
 e2e_with_setup
-printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,7,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
-  > "$E2E_DIR/SAMPLE"
+e2e_sample_booklet 7
 
-# print_on PAPER_KEY [OPTIONS...]: the booklet printed with the copy line.
+# print_on PAPER_KEY [OPTIONS...]: the booklet printed, and the program quit.
 print_on() {
   local paper=$1
   shift
-  e2e_stop
-  e2e_start "$@" SAMPLE
-  e2e_wait_for "[Press P-E-M]"
-  e2e_keys p
-  e2e_wait_for "(Y/N)"
-  e2e_keys y
-  e2e_wait_for "FORM TYPE AND SIZE"
-  e2e_keys "$paper"
-  e2e_wait_for "Set PAPER PERF"
-  e2e_keys Space
+  e2e_print_booklet "$paper" "$@" SAMPLE
   e2e_wait_for "EDIT INFORMATION"
   e2e_keys q
   e2e_wait_for "EXIT=0"
@@ -78,16 +68,7 @@ print_on 1 --printer pdf:out
 [ "$(pdf_in out | wc -l)" -eq 2 ] || fail "the second run did not make a second file"
 
 # A folder that is not there: the error display, and the program goes on.
-e2e_stop
-e2e_start --printer pdf:missing SAMPLE
-e2e_wait_for "[Press P-E-M]"
-e2e_keys p
-e2e_wait_for "(Y/N)"
-e2e_keys y
-e2e_wait_for "FORM TYPE AND SIZE"
-e2e_keys 1
-e2e_wait_for "Set PAPER PERF"
-e2e_keys Space
+e2e_print_booklet 1 --printer pdf:missing SAMPLE
 e2e_wait_for "Error No. 76"
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"

@@ -5,8 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
-printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,2,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' \
-  > "$E2E_DIR/SAMPLE"
+e2e_sample_booklet 2
 
 e2e_start SAMPLE
 e2e_wait_for "[Press P-E-M]"

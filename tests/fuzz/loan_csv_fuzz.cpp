@@ -71,18 +71,7 @@ void checkRows(std::string_view text) {
 std::string utf8Of(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    const char32_t ch = byte == 255 ? U'\u00A0' : cp437Glyph(byte);
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
+    out += static_cast<std::uint8_t>(c) == 255 ? std::string("\u00A0") : utf8FromCp437(std::string_view(&c, 1));
   }
   return out;
 }
