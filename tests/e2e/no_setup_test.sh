@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Without KQSETUP the program ends at once with a one-line report of error 53.
+# Without KQSETUP the program ends at once with a one-line report of error 53
+# that names the setup file and where the delivered one is.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start
 e2e_wait_for "EXIT="
 e2e_screen | grep -q "^Error 53" || fail "no report beginning 'Error 53'"
+report=$(tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | grep '^Error 53')
+case "$report" in
+  *"setup file KQSETUP"*"$E2E_SOURCE/data/KQSETUP"*) ;;
+  *) fail "the report does not name KQSETUP and the delivered one: $report" ;;
+esac
 [ "$(e2e_screen | grep -c '^Error')" -eq 1 ] || fail "the report is not one line"
 e2e_screen | grep -q "EXIT=0" && fail "the program ended with status 0"
 [ -e "$E2E_DIR/KQSETUP" ] && fail "a KQSETUP was created"
