@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   installSignalHandlers();
+  removeStaleSaveFiles(".");
   int errorCode = 0;
   std::optional<int> signal;
   try {
