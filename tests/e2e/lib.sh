@@ -89,7 +89,10 @@ E2E_STARTED=()
 e2e_started() { E2E_STARTED+=("$@"); }
 e2e_stop_started() {
   local pid
-  for pid in "${E2E_STARTED[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_STARTED[@]}"; do
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true  # reaps the test's own children quietly
+  done
 }
 trap 'e2e_stop_started; e2e_cleanup' EXIT
 
