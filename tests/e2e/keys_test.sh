@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keys typed while the terminal is too small are kept, in order, and reach
 # the screens once it is large enough: the menu key, then the first answers.
+# Esc answers at once, without waiting to see whether a key's sequence follows.
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
@@ -22,8 +23,15 @@ tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "Enter Account Name or Number:  A-10"
 e2e_expect_at 15 5 "Enter Customer's Name:         SAMPLE CUSTOMER"
 e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
-e2e_type "01"
+e2e_type "01"  # the rest of the account number
 e2e_keys Enter
 e2e_wait_for "Enter Starting Date (MM/DD/YY):"
 e2e_expect_at 18 5 "Enter Account Name or Number:  A-1001"
+for answer in 01/15/91 99.99 130.25; do
+  e2e_type "$answer"
+  e2e_keys Enter
+done
+e2e_wait_for "[ESC] Return to Menu"
+e2e_keys Escape
+e2e_wait_within 500 "Choose with the keys shown."
 echo "ok"
