@@ -26,13 +26,15 @@ std::optional<std::string> refusal() {
   const char* name = std::getenv("TERM");
   const std::string term = name != nullptr ? name : "";
   const std::string advice = "; use a terminal such as xterm or a Linux console";
+  const std::string cannotMove = "the terminal (TERM=" + term + ") cannot move the cursor" + advice;
   int status = 0;
   if (term.empty() || setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    if (status == 1) return cannotMove;  // a hardcopy terminal
     return "the terminal (TERM=" + term + ") is not one this system knows" + advice;
   }
   const bool movesCursor = stringOf("cup") != nullptr;
   del_curterm(cur_term);
-  if (!movesCursor) return "the terminal (TERM=" + term + ") cannot move the cursor" + advice;
+  if (!movesCursor) return cannotMove;
   return std::nullopt;
 }
 
