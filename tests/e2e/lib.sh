@@ -142,7 +142,7 @@ e2e_expect_raw() {
     fail "the program's terminal is not raw: $modes"
 }
 
-# Milliseconds on the monotonic-enough wall clock.
+# Milliseconds since the epoch, for limits on how long something takes.
 e2e_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Waits until the screen shows the text, failing after $1 milliseconds.

@@ -12,7 +12,7 @@ for case in "dumb|cannot move the cursor" "kq-no-such-terminal|is not one this s
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     "cd $(printf '%q' "$E2E_DIR") && TERM=$term $(printf '%q' "$E2E_PROGRAM") 2>refusal; echo EXIT=\$?; sleep 600"
   e2e_wait_for "EXIT="
-  [ "$(e2e_screen | grep -v '^$')" = "EXIT=2" ] || fail "TERM=$term: the screen was touched, or the status is not 2"
+  [ "$(e2e_screen | grep -v '^$')" = "EXIT=2" ] || fail "TERM=$term: something was drawn, or the status is not 2"
   [ "$(cat "$E2E_DIR/refusal")" = "kestrano: the terminal (TERM=$term) $why$advice" ] ||
     fail "TERM=$term: the refusal reads: $(cat "$E2E_DIR/refusal")"
   e2e_stop
