@@ -210,7 +210,7 @@ void rememberTerminalModes() { haveModes = tcgetattr(STDIN_FILENO, &savedModes) 
 
 void restoreTerminalOnCrash(std::string_view escapes) {
   restoreArmed = 0;
-  // Escapes too long to keep are left out whole: part of one would be worse.
+  // Escapes too long to keep are all left out: a cut one would be worse.
   restoreLength = escapes.size() <= sizeof restoreEscapes ? escapes.size() : 0;
   std::copy_n(escapes.data(), restoreLength, restoreEscapes);
   restoreArmed = 1;
