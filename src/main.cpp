@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrano: runs only in a terminal, and standard input is not one\n");
     return 2;
   }
+  if (const auto refusal = CursesTerminal::refusal()) {
+    std::fprintf(stderr, "kestrano: %s\n", refusal->c_str());
+    return 2;
+  }
   if (const auto notice = paymentCodeNotice(line.print)) std::fprintf(stderr, "kestrano: %s\n", notice->c_str());
   installSignalHandlers();
   removeStaleSaveFiles(".");

@@ -1,27 +1,25 @@
 #include "platform/curses_terminal.hpp"
 
 #include <curses.h>
-#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
-#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 #include "console/cp437.hpp"
 #include "platform/curses_tables.hpp"
+#include "platform/narrow_glyphs.hpp"
 #include "platform/signals.hpp"
+#include "platform/terminfo.hpp"
 
 namespace kestrano {
 namespace {
 
 constexpr const char* enlargeRequest = "Please make this terminal at least 80 columns by 25 rows.";
-
-void useUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 Key fromCharacter(wint_t ch) {
   if (ch == '\r' || ch == '\n') return {keyCode::enter, 28};
@@ -31,17 +29,37 @@ Key fromCharacter(wint_t ch) {
   return byte ? Key{*byte, 0} : Key{0, 0};
 }
 
+// The locale's character set has this character, and it takes one column.
+bool localeShows(char32_t ch) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const auto wide = static_cast<wchar_t>(ch);
+  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
+}
+
+// What ends the program's screen: attributes and colours off, the cursor
+// back, the keypad out of its application mode, the shell's screen again.
+std::string restoreEscapes() {
+  std::string escapes;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) escapes += terminfo::capability(name);
+  return escapes;
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
-  useUtf8Locale();
+  std::setlocale(LC_ALL, "");
+  rememberTerminalModes();
   if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("cannot start the terminal");
   active_ = true;
+  restoreTerminalOnCrash(restoreEscapes());
+  wakeOnResize();
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(25);  // Esc answers at once
+  nodelay(stdscr, TRUE);  // the wait for a key polls, together with the signals
+  set_escdelay(25);       // Esc answers at once
   curs_set(0);
   if (has_colors()) {
     start_color();
@@ -53,6 +71,7 @@ CursesTerminal::CursesTerminal() {
       }
     }
   }
+  chooseGlyphs();
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -62,6 +81,24 @@ void CursesTerminal::restore() {
   active_ = false;
   curs_set(1);
   endwin();
+  leaveTerminalOnCrash();
+}
+
+// Each byte as its own glyph where the locale's character set has it (all of
+// them in UTF-8), else as the terminal's line drawing, else as plain ASCII.
+void CursesTerminal::chooseGlyphs() {
+  for (int byte = 0; byte < 256; ++byte) {
+    Glyph& glyph = glyphs_[static_cast<size_t>(byte)];
+    const char32_t ch = cp437Glyph(static_cast<std::uint8_t>(byte));
+    const curses::NarrowGlyph& narrow = curses::narrowGlyphs[static_cast<size_t>(byte)];
+    if (localeShows(ch)) {
+      glyph.wide = static_cast<wchar_t>(ch);
+    } else if (narrow.acs != 0 && terminfo::hasLineDrawing(narrow.acs)) {
+      glyph.acs = narrow.acs;
+    } else {
+      glyph.ascii = narrow.ascii;
+    }
+  }
 }
 
 bool CursesTerminal::bigEnough() const { return LINES >= screenRows && COLS >= screenColumns; }
@@ -92,12 +129,18 @@ void CursesTerminal::draw() {
         if (!wideColours_ && fg >= 8) attrs |= A_BOLD;
         pair = curses::pairOf(base, bg);
       }
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, text, attrs, pair, nullptr);
       // In the bottom-right cell the glyph is written and curses reports that
       // the cursor cannot advance; that is expected.
-      mvadd_wch(row - 1, column - 1, &cc);
+      const Glyph& glyph = glyphs_[cell.ch];
+      if (glyph.wide != 0) {
+        const wchar_t text[2] = {glyph.wide, L'\0'};
+        cchar_t cc;
+        setcchar(&cc, text, attrs, pair, nullptr);
+        mvadd_wch(row - 1, column - 1, &cc);
+      } else {
+        const chtype ch = glyph.acs != 0 ? NCURSES_ACS(glyph.acs) : static_cast<chtype>(glyph.ascii);
+        mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
+      }
     }
   }
   curs_set(cursor_.visible ? 1 : 0);
@@ -106,30 +149,49 @@ void CursesTerminal::draw() {
 }
 
 std::optional<Key> CursesTerminal::readKey(bool wait) {
-  nodelay(stdscr, wait ? FALSE : TRUE);
-  wint_t ch = 0;
-  const int result = wget_wch(stdscr, &ch);
-  checkSignals();
-  if (result == ERR) return std::nullopt;
-  if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
-    clearok(curscr, TRUE);
-    draw();
-    return std::nullopt;
+  for (;;) {
+    checkSignals();
+    if (bigEnough() && !waiting_.empty()) {
+      const Key key = waiting_.front();
+      waiting_.pop_front();
+      return key;
+    }
+    // curses may hold input it has already read (after an Esc), so it is
+    // asked first; it waits the escape delay for the rest of a key's sequence.
+    wint_t ch = 0;
+    const int result = wget_wch(stdscr, &ch);
+    if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
+      clearok(curscr, TRUE);
+      draw();
+      continue;
+    }
+    if (result != ERR) {
+      const Key key = result == KEY_CODE_YES ? curses::keyOfCode(static_cast<int>(ch)) : fromCharacter(ch);
+      if (bigEnough() && waiting_.empty()) return key;
+      waiting_.push_back(key);  // kept, in order, until the screen can be seen
+      continue;
+    }
+    if (!wait) return std::nullopt;
+    waitForInput();
   }
-  if (!bigEnough()) return std::nullopt;  // keys wait until the terminal is large enough
-  return result == KEY_CODE_YES ? curses::keyOfCode(static_cast<int>(ch)) : fromCharacter(ch);
 }
 
-Key CursesTerminal::waitKey() {
-  for (;;) {
-    if (auto key = readKey(true)) return *key;
-  }
+void CursesTerminal::waitForInput() {
+  pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  if (poll(ready, 2, -1) < 0) return;  // a signal: looked at by the caller
+  if (ready[1].revents != 0) drainSignalWake();
+  // The terminal has gone away: the program ends as on a hang-up.
+  if ((ready[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminatingSignal{SIGHUP};
 }
+
+Key CursesTerminal::waitKey() { return *readKey(true); }
 
 std::optional<Key> CursesTerminal::pollKey() { return readKey(false); }
 
 void CursesTerminal::ringBell() { beep(); }
 
 bool CursesTerminal::available() { return isatty(STDIN_FILENO) == 1; }
+
+std::optional<std::string> CursesTerminal::refusal() { return terminfo::refusal(); }
 
 }  // namespace kestrano

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <string_view>
+
 namespace kestrano {
 
-// A terminating signal (SIGTERM, SIGHUP) arrived: the program unwinds, the
-// terminal is restored, and the signal ends the process.
+// A terminating signal (SIGTERM, SIGHUP, SIGINT) arrived: the program unwinds,
+// the terminal is restored, and the signal ends the process.
 struct TerminatingSignal {
   int number;
 };
 
-// Handlers that only note the signal, so that waits end early with EINTR;
-// SIGPIPE is ignored (a printer FIFO whose reader went away is a write error).
+// SIGTERM, SIGHUP and SIGINT are noted and wake the waits; the operation in
+// hand (a save, a coupon) is finished first, and a second such signal ends
+// the program at once. SIGQUIT and the crash signals give the terminal back
+// (see restoreTerminalOnCrash) and end the program as that signal. SIGPIPE
+// and SIGXFSZ are ignored, so that such writes fail with an error instead.
 void installSignalHandlers();
 
 // Throws TerminatingSignal if one arrived.
@@ -17,5 +22,23 @@ void checkSignals();
 
 // Sleeps for `seconds`, ending early (by checkSignals) on a terminating signal.
 void sleepSeconds(double seconds);
+
+// Becomes readable when a signal arrives, so that a wait for input can poll
+// it together with the input; drainSignalWake() empties it again.
+int signalWakeFd();
+void drainSignalWake();
+
+// Also wakes the waits on a resize, after the SIGWINCH handler that curses
+// installed (which is still called first).
+void wakeOnResize();
+
+// Remembers the terminal modes of standard input, before curses changes them.
+void rememberTerminalModes();
+// From now on SIGQUIT, the crash signals and a second terminating signal
+// write `escapes` to standard output and put the remembered modes back
+// before the program ends.
+void restoreTerminalOnCrash(std::string_view escapes);
+// The terminal has been given back in the ordinary way.
+void leaveTerminalOnCrash();
 
 }  // namespace kestrano

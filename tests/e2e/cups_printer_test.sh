@@ -8,7 +8,7 @@ source "$E2E_SOURCE/tests/support/private_cups.sh"
 
 private_cups_start
 raw_listener_start
-trap 'e2e_cleanup; private_cups_stop' EXIT
+trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
 private_cups_add_raw_queue coupons
 
 e2e_with_setup

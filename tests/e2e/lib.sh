@@ -106,3 +106,75 @@ e2e_print_booklet() {
   e2e_wait_for "Set PAPER PERF"
   e2e_keys Space
 }
+
+# What a test starts beside the tmux servers (readers, lock holders, the
+# program when it may block past a hang-up) is stopped by process id.
+E2E_STARTED=()
+e2e_started() { E2E_STARTED+=("$@"); }
+e2e_stop_started() {
+  local pid
+  for pid in "${E2E_STARTED[@]}"; do
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true  # reaps the test's own children quietly
+  done
+}
+trap 'e2e_stop_started; e2e_cleanup' EXIT
+
+# Like e2e_start, with shell words run in the pane before the program: a
+# limit ("ulimit -f 0;") or variables for it ("LC_ALL=C TERM=dumb").
+e2e_start_with() {
+  local before=$1 args="" a
+  shift
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$E2E_DIR") && export TERM=xterm-256color && $before $(printf '%q' "$E2E_PROGRAM")$args; echo EXIT=\$?; sleep 600"
+  tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
+}
+
+# The process id of the program in the session (a child of the pane's shell).
+e2e_pid() {
+  local shell pid i
+  shell=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_pid}')
+  for i in $(seq 1 200); do
+    pid=$(pgrep -P "$shell" -x "$(basename "$E2E_PROGRAM" | cut -c1-15)" || true)
+    if [ -n "$pid" ]; then echo "$pid"; return 0; fi
+    sleep 0.05
+  done
+  fail "the program never started"
+}
+
+# stty -a of the pane's terminal.
+e2e_modes() { stty -a -F "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_tty}')"; }
+
+# The pane's terminal is the shell's again: canonical input with echo, the
+# cursor shown, the main screen, the program's frame gone.
+e2e_expect_terminal_given_back() {
+  local modes flags
+  modes=$(e2e_modes)
+  grep -Eq '(^| )icanon( |$)' <<<"$modes" || fail "not canonical after the program: $modes"
+  grep -Eq '(^| )echo( |$)' <<<"$modes" || fail "no echo after the program: $modes"
+  flags=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')
+  [ "$flags" = "0 1 0" ] || fail "alternate screen, cursor shown, keypad mode: $flags (expected 0 1 0)"
+  if e2e_screen | grep -q "KESTRANO"; then fail "the program's frame is still on the screen"; fi
+}
+
+# The pane's terminal is in the program's raw mode.
+e2e_expect_raw() {
+  local modes
+  modes=$(e2e_modes)
+  grep -Eq '(^| )-icanon( |$)' <<<"$modes" && grep -Eq '(^| )-echo( |$)' <<<"$modes" ||
+    fail "the program's terminal is not raw: $modes"
+}
+
+# Milliseconds since the epoch, for limits on how long something takes.
+e2e_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits until the screen shows the text, failing after $1 milliseconds.
+e2e_wait_within() {
+  local limit=$1 text=$2 start
+  start=$(e2e_ms)
+  until e2e_screen | grep -qF -- "$text"; do
+    [ $(($(e2e_ms) - start)) -le "$limit" ] || fail "not within $limit ms: $text"
+    sleep 0.02
+  done
+}
