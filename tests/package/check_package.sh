@@ -33,7 +33,7 @@ programs=(kestrano)
 [ -x "$build_dir/kestrano-print" ] && programs+=(kestrano-print)
 
 # What both the install and the package must hold, below the prefix.
-expected=(share/kestrano/KQSETUP share/doc/kestrano/README.md share/doc/kestrano/copyright)
+expected=(share/kestrano/KQSETUP share/kestrano/SAMPLE share/doc/kestrano/README.md share/doc/kestrano/copyright)
 for program in "${programs[@]}"; do
   expected+=("bin/$program" "share/man/man1/$program.1.gz")
 done
