@@ -13,6 +13,8 @@ void printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Boo
   CouponPlace place;
   place.paperKind = choices.paper;
   place.returnCopy = choices.returnCopy;
+  place.runFirst = choices.firstCoupon;
+  place.runLast = last;
   place.dueDate = booklet.startDate;
   for (; place.paymentNumber < choices.firstCoupon; ++place.paymentNumber) {
     place.dueDate = nextDueDate(place.dueDate);

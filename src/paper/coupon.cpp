@@ -150,7 +150,7 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
                  const CouponPlace& place) {
   if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
   const bool standard = place.paperKind == PaperKind::standard;
-  const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
+  const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == place.runFirst;
   if (lead) blankLine(printer);
   printLetterhead(printer, setup, place.paperKind);
   if (standard) blankLine(printer);
@@ -167,7 +167,8 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
   }
   blankLine(printer);
   printer.couponEnds();
-  printSeparator(printer, setup, place.paymentNumber == booklet.paymentCount, place);
+  const int runLast = place.runLast > 0 ? place.runLast : booklet.paymentCount;
+  printSeparator(printer, setup, place.paymentNumber == runLast, place);
 }
 
 void printPageBreak(PrinterStream& printer) {

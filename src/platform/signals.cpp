@@ -22,6 +22,7 @@ void installSignalHandlers() {
   action.sa_flags = 0;  // no SA_RESTART: a blocked read or sleep ends with EINTR
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);  // a terminal in raw mode never sends it; kill -INT does
   signal(SIGPIPE, SIG_IGN);
 }
 

@@ -2,7 +2,7 @@
 
 namespace kestrano {
 
-// A terminating signal (SIGTERM, SIGHUP) arrived: the program unwinds, the
+// A terminating signal (SIGTERM, SIGHUP, SIGINT) arrived: the program unwinds, the
 // terminal is restored, and the signal ends the process.
 struct TerminatingSignal {
   int number;

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "console/version.hpp"
 #include "state/app.hpp"
 
 namespace kestrano {
-
-inline constexpr const char* versionText = "1.1";
 
 // The program's one resting state: the menu drawn from a cleared screen, one key.
 Next mainMenu(App& app);
