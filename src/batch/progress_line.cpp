@@ -18,10 +18,8 @@ void ProgressLine::update(int booklets, long coupons) {
   const std::string text = "kestrano-print: " + std::to_string(booklets) + "/" + std::to_string(booklets_) +
                            " booklets, " + std::to_string(coupons) + "/" + std::to_string(coupons_) +
                            " coupons";
-  // A shorter text than the last leaves nothing of it behind.
-  const std::string padding(width_ > text.size() ? width_ - text.size() : 0, ' ');
-  write_("\r" + text + padding);
-  width_ = text.size() + padding.size();
+  write_("\r" + text);  // the counts only grow: the text never gets shorter
+  width_ = text.size();
 }
 
 void ProgressLine::clear() {
