@@ -22,7 +22,9 @@ std::optional<std::string> environmentValue(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-void say(const std::string& line) { std::fprintf(stderr, "kestrano-print: %s\n", line.c_str()); }
+void say(const std::string& line) {
+  std::fprintf(stderr, "kestrano-print: %s\n", line.c_str());
+}
 
 }  // namespace
 

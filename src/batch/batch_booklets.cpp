@@ -82,11 +82,14 @@ std::vector<std::string> checkCouponRange(const std::vector<NamedBooklet>& bookl
   std::vector<std::string> failures;
   for (const NamedBooklet& named : booklets) {
     const int count = named.booklet.paymentCount;
-    const std::string has = " (it has " + std::to_string(count) + (count == 1 ? " coupon)" : " coupons)");
+    const std::string has =
+        " (it has " + std::to_string(count) + (count == 1 ? " coupon)" : " coupons)");
     if (from && *from > count) {
-      failures.push_back(named.name + ": --from " + std::to_string(*from) + " is past its last coupon" + has);
+      failures.push_back(named.name + ": --from " + std::to_string(*from) +
+                         " is past its last coupon" + has);
     } else if (to && *to > count) {
-      failures.push_back(named.name + ": --to " + std::to_string(*to) + " is past its last coupon" + has);
+      failures.push_back(named.name + ": --to " + std::to_string(*to) + " is past its last coupon" +
+                         has);
     }
   }
   return failures;

@@ -17,7 +17,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 }
 
 bool isFlag(std::string_view name) {
-  return name == "--help" || name == "--version" || name == "--return-copy" || name == "--no-return-copy";
+  return name == "--help" || name == "--version" || name == "--return-copy" ||
+         name == "--no-return-copy";
 }
 
 bool takesValue(std::string_view name) {
@@ -30,7 +31,7 @@ bool takesValue(std::string_view name) {
 std::optional<int> countOf(std::string_view value, int most) {
   int number = 0;
   const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (value.empty() || fault != std::errc() || end != value.data() + value.size() || value[0] == '-' ||
+  if (value.empty() || fault != std::errc() || end != value.data() + value.size() ||
       number < 1 || number > most) {
     return std::nullopt;
   }
@@ -44,7 +45,8 @@ std::optional<std::string> takeFlag(std::string_view name, BatchCommandLine& lin
   return std::nullopt;
 }
 
-std::optional<std::string> takeValue(std::string_view name, std::string_view value, BatchCommandLine& line) {
+std::optional<std::string> takeValue(std::string_view name, std::string_view value,
+                                     BatchCommandLine& line) {
   const std::string text(value);
   if (isPrintOption(name)) return takePrintOption(name, value, line.print);
   if (name == "--paper") {
@@ -68,7 +70,9 @@ std::optional<std::string> takeValue(std::string_view name, std::string_view val
   } else {
     std::optional<int>& coupon = name == "--from" ? line.fromCoupon : line.toCoupon;
     coupon = countOf(value, 32767);
-    if (!coupon) return std::string(name) + " takes a coupon number from 1 to 32767, not '" + text + "'";
+    if (!coupon) {
+      return std::string(name) + " takes a coupon number from 1 to 32767, not '" + text + "'";
+    }
   }
   return std::nullopt;
 }
@@ -76,20 +80,29 @@ std::optional<std::string> takeValue(std::string_view name, std::string_view val
 // The options that only make sense together, once all are read.
 std::optional<std::string> checkTogether(const BatchCommandLine& line) {
   if (line.renderFile) {
-    if (!line.booklets.empty() || line.csvFile) return "--render draws captured bytes: it takes no booklets";
+    if (!line.booklets.empty() || line.csvFile) {
+      return "--render draws captured bytes: it takes no booklets";
+    }
     if (line.output.empty()) return "--render needs -o OUT.pdf or -o OUT.png";
     if (!endsWith(line.output, ".pdf") && !endsWith(line.output, ".png")) {
       return "-o takes a file name ending in .pdf or .png, not '" + line.output + "'";
     }
     if (line.page && !drawsPicture(line)) return "--page goes with a picture (-o OUT.png)";
-    if (line.fromCoupon || line.toCoupon) return "--from and --to go with printing, not with --render";
+    if (line.fromCoupon || line.toCoupon) {
+      return "--from and --to go with printing, not with --render";
+    }
     return std::nullopt;
   }
   if (!line.output.empty() || line.page) return "-o and --page go with --render";
-  if (line.csvFile && !line.booklets.empty()) return "--csv takes the booklets from its file: name no booklet files with it";
-  if (!line.csvFile && line.booklets.empty()) return "no booklets to print: name booklet files or --csv FILE";
+  if (line.csvFile && !line.booklets.empty()) {
+    return "--csv takes the booklets from its file: name no booklet files with it";
+  }
+  if (!line.csvFile && line.booklets.empty()) {
+    return "no booklets to print: name booklet files or --csv FILE";
+  }
   if (line.fromCoupon && line.toCoupon && *line.fromCoupon > *line.toCoupon) {
-    return "--from " + std::to_string(*line.fromCoupon) + " is after --to " + std::to_string(*line.toCoupon);
+    return "--from " + std::to_string(*line.fromCoupon) + " is after --to " +
+           std::to_string(*line.toCoupon);
   }
   return std::nullopt;
 }

@@ -10,10 +10,11 @@ namespace {
 
 int render(const BatchCommandLine& line, BatchMachine& machine) {
   if (line.print.code != PaymentCodeKind::none) {
-    machine.say("the payment code is not drawn from captured bytes, which do not say where coupons are");
+    machine.say(
+        "the payment code is not drawn from captured bytes, which do not say where coupons are");
   }
-  RenderRequest request{*line.renderFile, line.output, line.paper, line.print.sheets, drawsPicture(line),
-                        line.page.value_or(1)};
+  RenderRequest request{*line.renderFile,  line.output,        line.paper,
+                        line.print.sheets, drawsPicture(line), line.page.value_or(1)};
   if (const auto failure = renderRawFile(machine.disk, request)) {
     machine.say(*failure);
     return 1;
@@ -22,11 +23,12 @@ int render(const BatchCommandLine& line, BatchMachine& machine) {
 }
 
 // Everything the run prints, or a line for each thing that is wrong with it.
-std::vector<std::string> readWork(const BatchCommandLine& line, BatchMachine& machine, SetupRecord& setup,
-                                  std::vector<NamedBooklet>& booklets) {
+std::vector<std::string> readWork(const BatchCommandLine& line, BatchMachine& machine,
+                                  SetupRecord& setup, std::vector<NamedBooklet>& booklets) {
   std::vector<std::string> failures;
   if (auto failure = readSetup(machine.disk, line.setupFile, setup)) {
-    failures.push_back(*failure + " (the setup file; --setup FILE names another, and the delivered one is " +
+    failures.push_back(*failure +
+                       " (the setup file; --setup FILE names another, and the delivered one is " +
                        machine.deliveredSetup + ")");
   }
   auto more = line.csvFile ? readCsvBooklets(machine.disk, *line.csvFile, booklets)
@@ -51,14 +53,15 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
   }
   if (const auto notice = paymentCodeNotice(line.print)) machine.say(*notice);
 
-  const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1), line.toCoupon.value_or(0)};
+  const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1),
+                           line.toCoupon.value_or(0)};
   long coupons = 0;
   for (const NamedBooklet& named : booklets) coupons += couponsOf(named.booklet, choices);
 
   const auto port = machine.openPort();
   PrinterStream printer(*port);
-  ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons, machine.progressOut,
-                        machine.now);
+  ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
+                        machine.progressOut, machine.now);
   const BatchOutcome outcome =
       printBooklets(printer, setup, booklets, choices, [&](const BatchProgress& done) {
         if (machine.checkStop) machine.checkStop();
@@ -66,8 +69,8 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
       });
   progress.clear();
   if (outcome.failedCode) {
-    machine.say(booklets[static_cast<size_t>(outcome.printed)].name + ": " + printFailure(*outcome.failedCode) +
-                "; " + printedBefore(outcome.printed));
+    machine.say(booklets[static_cast<size_t>(outcome.printed)].name + ": " +
+                printFailure(*outcome.failedCode) + "; " + printedBefore(outcome.printed));
     return 1;
   }
   return 0;

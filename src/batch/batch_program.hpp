@@ -19,8 +19,9 @@ struct BatchMachine {
   explicit BatchMachine(Disk& d) : disk(d) {}
   Disk& disk;
   std::function<std::unique_ptr<PrinterPort>()> openPort;  // asked once everything is checked
-  std::function<void(const std::string&)> say;  // one line for standard error, without the program's name
-  bool terminal = false;                        // standard error is a terminal: progress is shown there
+  std::function<void(const std::string&)>
+      say;                // one line for standard error, without the program's name
+  bool terminal = false;  // standard error is a terminal: progress is shown there
   ProgressLine::Write progressOut;
   ProgressLine::Seconds now = steadySeconds;
   std::function<void()> checkStop;  // between coupons; throws to stop the run

@@ -46,7 +46,8 @@ std::string printFailure(int code) {
 
 std::string printedBefore(int booklets) {
   if (booklets == 0) return "no booklet before it printed";
-  return std::to_string(booklets) + (booklets == 1 ? " booklet" : " booklets") + " before it printed";
+  return std::to_string(booklets) + (booklets == 1 ? " booklet" : " booklets") +
+         " before it printed";
 }
 
 }  // namespace kestrano

@@ -5,8 +5,12 @@
 namespace kestrano {
 
 ProgressLine::ProgressLine(bool shown, int booklets, long coupons, Write write, Seconds now)
-    : shown_(shown), booklets_(booklets), coupons_(coupons), write_(std::move(write)),
-      now_(std::move(now)), start_(now_()) {}
+    : shown_(shown),
+      booklets_(booklets),
+      coupons_(coupons),
+      write_(std::move(write)),
+      now_(std::move(now)),
+      start_(now_()) {}
 
 void ProgressLine::update(int booklets, long coupons) {
   if (!shown_) return;
@@ -15,9 +19,9 @@ void ProgressLine::update(int booklets, long coupons) {
   const bool last = booklets == booklets_ && coupons == coupons_;
   if (drawnAt_ >= 0 && now - drawnAt_ < 0.1 && !last) return;
   drawnAt_ = now;
-  const std::string text = "kestrano-print: " + std::to_string(booklets) + "/" + std::to_string(booklets_) +
-                           " booklets, " + std::to_string(coupons) + "/" + std::to_string(coupons_) +
-                           " coupons";
+  const std::string text = "kestrano-print: " + std::to_string(booklets) + "/" +
+                           std::to_string(booklets_) + " booklets, " + std::to_string(coupons) +
+                           "/" + std::to_string(coupons_) + " coupons";
   write_("\r" + text);  // the counts only grow: the text never gets shorter
   width_ = text.size();
 }

@@ -98,8 +98,10 @@ std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& reques
   options.sheet = sheetFor(request.paper, request.sheets);
   try {
     RawBytes raw(disk, request.rawFile);
-    if (request.picture) renderPng(request, raw, options);
-    else renderPdf(disk, request, raw, options);
+    if (request.picture)
+      renderPng(request, raw, options);
+    else
+      renderPdf(disk, request, raw, options);
   } catch (const RenderFailed& failed) {
     return failed.line;
   } catch (const DrawingError& error) {

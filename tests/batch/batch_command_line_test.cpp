@@ -13,8 +13,9 @@ BatchCommandLine readLine(std::vector<const char*> words) {
 }
 
 TEST(BatchCommandLine, TheAnswersThePartAndTheBooklets) {
-  const BatchCommandLine line = readLine({"a.bk", "--paper", "blank", "--no-return-copy", "b.bk", "--from=3",
-                                          "--to", "4", "--setup=other", "--printer", "pdf:out", "--", "--c.bk"});
+  const BatchCommandLine line =
+      readLine({"a.bk", "--paper", "blank", "--no-return-copy", "b.bk", "--from=3", "--to", "4",
+                "--setup=other", "--printer", "pdf:out", "--", "--c.bk"});
   ASSERT_FALSE(line.error) << *line.error;
   EXPECT_EQ(line.booklets, (std::vector<std::string>{"a.bk", "b.bk", "--c.bk"}));
   EXPECT_EQ(line.paper, PaperKind::blankForms);
@@ -35,8 +36,8 @@ TEST(BatchCommandLine, TheAnswersThePartAndTheBooklets) {
   EXPECT_FALSE(defaults.fromCoupon || defaults.toCoupon);
   EXPECT_FALSE(defaults.print.destinationGiven);
 
-  const BatchCommandLine render =
-      readLine({"--render", "LPT1", "-o", "page.PNG", "--page", "2", "--paper=printed", "--forms=single"});
+  const BatchCommandLine render = readLine(
+      {"--render", "LPT1", "-o", "page.PNG", "--page", "2", "--paper=printed", "--forms=single"});
   ASSERT_FALSE(render.error) << *render.error;
   EXPECT_EQ(render.renderFile, "LPT1");
   EXPECT_TRUE(drawsPicture(render));
@@ -65,13 +66,18 @@ TEST(BatchCommandLine, BadUsageIsOneLine) {
       {{"--from", "5", "--to", "4", "a.bk"}, "--from 5 is after --to 4"},
       {{}, "no booklets to print: name booklet files or --csv FILE"},
       {{"--paper", "blank"}, "no booklets to print: name booklet files or --csv FILE"},
-      {{"--csv", "loans.csv", "a.bk"}, "--csv takes the booklets from its file: name no booklet files with it"},
+      {{"--csv", "loans.csv", "a.bk"},
+       "--csv takes the booklets from its file: name no booklet files with it"},
       {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice"},
       {{"--render", "LPT1"}, "--render needs -o OUT.pdf or -o OUT.png"},
-      {{"--render", "LPT1", "-o", "out.txt"}, "-o takes a file name ending in .pdf or .png, not 'out.txt'"},
-      {{"--render", "LPT1", "-o", "out.pdf", "--page", "2"}, "--page goes with a picture (-o OUT.png)"},
-      {{"--render", "LPT1", "-o", "out.pdf", "a.bk"}, "--render draws captured bytes: it takes no booklets"},
-      {{"--render", "LPT1", "-o", "out.png", "--to", "2"}, "--from and --to go with printing, not with --render"},
+      {{"--render", "LPT1", "-o", "out.txt"},
+       "-o takes a file name ending in .pdf or .png, not 'out.txt'"},
+      {{"--render", "LPT1", "-o", "out.pdf", "--page", "2"},
+       "--page goes with a picture (-o OUT.png)"},
+      {{"--render", "LPT1", "-o", "out.pdf", "a.bk"},
+       "--render draws captured bytes: it takes no booklets"},
+      {{"--render", "LPT1", "-o", "out.png", "--to", "2"},
+       "--from and --to go with printing, not with --render"},
       {{"-o", "out.pdf", "a.bk"}, "-o and --page go with --render"},
       {{"--printer", "nowhere:x", "a.bk"}, "unknown printer 'nowhere:x'"},
       {{"--media=legal", "a.bk"}, "--media takes letter or a4, not 'legal'"},

@@ -26,7 +26,9 @@ class SharedPort : public PrinterPort {
  public:
   explicit SharedPort(test::CapturePort& port) : port_(port) {}
   void startJob(const JobTicket& ticket) override { port_.startJob(ticket); }
-  PortResult send(const std::uint8_t* bytes, size_t count) override { return port_.send(bytes, count); }
+  PortResult send(const std::uint8_t* bytes, size_t count) override {
+    return port_.send(bytes, count);
+  }
   PortResult endJob() override { return port_.endJob(); }
   void abandonJob() override { port_.abandonJob(); }
   bool printsAsItGoes() const override { return port_.printsAsItGoes(); }
@@ -57,7 +59,8 @@ struct BatchProgram : ::testing::Test {
 
   int run(std::vector<const char*> words) {
     words.insert(words.begin(), "kestrano-print");
-    const BatchCommandLine line = readBatchCommandLine(static_cast<int>(words.size()), words.data());
+    const BatchCommandLine line =
+        readBatchCommandLine(static_cast<int>(words.size()), words.data());
     EXPECT_FALSE(line.error) << *line.error;
     return runBatch(line, machine);
   }
@@ -151,7 +154,9 @@ TEST_F(BatchProgram, NothingPrintsWhenAnythingCannotBeRead) {
   saveBooklet("none.bk", test::sampleBooklet(0));
   dir.write("short.bk", "\"ONLY A NAME\",\"A-1\"\r\n");
   mkdir(dir.file("folder.bk").c_str(), 0755);
-  ASSERT_EQ(run({"good.bk", "missing.bk", "none.bk", "short.bk", "folder.bk", "nodir/x.bk", "good.bk"}), 1);
+  ASSERT_EQ(
+      run({"good.bk", "missing.bk", "none.bk", "short.bk", "folder.bk", "nodir/x.bk", "good.bk"}),
+      1);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "missing.bk: no such file",
                       "none.bk: no payments to print (the number of payments is 0)",
@@ -164,8 +169,9 @@ TEST_F(BatchProgram, NothingPrintsWhenAnythingCannotBeRead) {
 
   said.clear();
   ASSERT_EQ(run({"--setup", "nosetup", "good.bk"}), 1);
-  EXPECT_EQ(said, (std::vector<std::string>{"nosetup: no such file (the setup file; --setup FILE names another, "
-                                            "and the delivered one is /delivered/KQSETUP)"}));
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "nosetup: no such file (the setup file; --setup FILE names another, "
+                      "and the delivered one is /delivered/KQSETUP)"}));
   EXPECT_EQ(portsOpened, 0);
 }
 
@@ -183,8 +189,8 @@ TEST_F(BatchProgram, ALoanCsvIsCheckedWholeBeforeAnythingPrints) {
   last.regularPayment = 1000;
   last.startDate = "02/28/92";
   last.finalPayment = "5.00";
-  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}) + runOf(customer("OTHER NAME", "B-2", 2), {}) +
-                            runOf(last, {}));
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}) +
+                            runOf(customer("OTHER NAME", "B-2", 2), {}) + runOf(last, {}));
 
   port.paper.clear();
   dir.write("bad.csv",
@@ -210,11 +216,14 @@ TEST_F(BatchProgram, APartPastABookletsLastCouponIsRefusedNamingIt) {
   saveBooklet("seven.bk", test::sampleBooklet(7));
   saveBooklet("twelve.bk", test::sampleBooklet(12));
   ASSERT_EQ(run({"--to", "7", "two.bk", "seven.bk", "twelve.bk"}), 1);
-  EXPECT_EQ(said, (std::vector<std::string>{"two.bk: --to 7 is past its last coupon (it has 2 coupons)"}));
+  EXPECT_EQ(
+      said,
+      (std::vector<std::string>{"two.bk: --to 7 is past its last coupon (it has 2 coupons)"}));
   said.clear();
   ASSERT_EQ(run({"--from", "8", "two.bk", "seven.bk", "twelve.bk"}), 1);
-  EXPECT_EQ(said, (std::vector<std::string>{"two.bk: --from 8 is past its last coupon (it has 2 coupons)",
-                                            "seven.bk: --from 8 is past its last coupon (it has 7 coupons)"}));
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "two.bk: --from 8 is past its last coupon (it has 2 coupons)",
+                      "seven.bk: --from 8 is past its last coupon (it has 7 coupons)"}));
   EXPECT_EQ(portsOpened, 0);
 
   // Within every booklet: the part of each, with the due dates of the whole.
@@ -239,7 +248,8 @@ TEST_F(BatchProgram, APrinterFailureStopsTheRunAtThatBooklet) {
       {PrinterStatus::timeOut, 0, "the printer did not answer (Device Timeout)"},
       {PrinterStatus::outOfPaper, 0, "the printer is out of paper or off line (Printer Not Ready)"},
       {PrinterStatus::ioError, 0, "the printer failed (Device I/O error)"},
-      {PrinterStatus::diskError, errorCode::pathNotFound, "the printer's folder is not there (Path not found)"},
+      {PrinterStatus::diskError, errorCode::pathNotFound,
+       "the printer's folder is not there (Path not found)"},
       {PrinterStatus::diskError, errorCode::diskFull, "the printer's disk is full (Disk full)"},
   };
   saveBooklet("a.bk", test::sampleBooklet(3));
@@ -266,7 +276,8 @@ TEST_F(BatchProgram, APrinterFailureStopsTheRunAtThatBooklet) {
       return std::make_unique<DiskPort>(port, c.diskCode);
     };
     ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 1) << c.words;
-    EXPECT_EQ(said, (std::vector<std::string>{std::string("b.bk: ") + c.words + "; 1 booklet before it printed"}));
+    EXPECT_EQ(said, (std::vector<std::string>{std::string("b.bk: ") + c.words +
+                                              "; 1 booklet before it printed"}));
     EXPECT_EQ(port.tickets.size(), 2u) << c.words;
     EXPECT_GE(port.jobsAbandoned, 1) << c.words;
     EXPECT_EQ(port.paper.substr(0, first.size()), first);
@@ -277,7 +288,8 @@ TEST_F(BatchProgram, APrinterFailureStopsTheRunAtThatBooklet) {
   port.failWith = PrinterStatus::ioError;
   said.clear();
   ASSERT_EQ(run({"a.bk", "b.bk"}), 1);
-  EXPECT_EQ(said.back(), "a.bk: the printer failed (Device I/O error); no booklet before it printed");
+  EXPECT_EQ(said.back(),
+            "a.bk: the printer failed (Device I/O error); no booklet before it printed");
 }
 
 // A stop between two coupons abandons the job under way; nothing after it is tried.
@@ -307,7 +319,8 @@ TEST_F(BatchProgram, ProgressOnATerminalOnly) {
   machine.terminal = true;
   ASSERT_EQ(run({"a.bk", "b.bk"}), 0);
   EXPECT_TRUE(progress.starts_with("\rkestrano-print: 0/2 booklets, 0/5 coupons")) << progress;
-  EXPECT_NE(progress.find("\rkestrano-print: 1/2 booklets, 3/5 coupons"), std::string::npos) << progress;
+  EXPECT_NE(progress.find("\rkestrano-print: 1/2 booklets, 3/5 coupons"), std::string::npos)
+      << progress;
   const std::string last = "\rkestrano-print: 2/2 booklets, 5/5 coupons";
   const size_t end = progress.rfind(last);
   ASSERT_NE(end, std::string::npos) << progress;

@@ -14,7 +14,9 @@
 namespace kestrano {
 namespace {
 
-int lineFeeds(const std::string& paper) { return static_cast<int>(std::count(paper.begin(), paper.end(), '\n')); }
+int lineFeeds(const std::string& paper) {
+  return static_cast<int>(std::count(paper.begin(), paper.end(), '\n'));
+}
 
 // Keeps the bytes and where each coupon's own lines lie among them.
 class CouponCutter : public PrinterPort {
@@ -78,23 +80,27 @@ TEST(CouponRange, EachCouponAsTheWholeRunPrintsItOnWholePages) {
   struct Case {
     int count, first, last;
   };
-  const Case cases[] = {{12, 3, 4}, {12, 7, 7}, {12, 1, 2}, {12, 10, 12}, {12, 12, 12}, {7, 2, 6}, {1, 1, 1}};
-  for (const PaperKind paper : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
+  const Case cases[] = {{12, 3, 4},   {12, 7, 7}, {12, 1, 2}, {12, 10, 12},
+                        {12, 12, 12}, {7, 2, 6},  {1, 1, 1}};
+  for (const PaperKind paper :
+       {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
     for (const bool copy : {true, false}) {
       // The second coupon of a run never has a lead, on any paper.
       const CouponCutter two = printRun(test::sampleBooklet(2), {paper, copy, 1, 0});
-      const int own = lineFeeds(two.paper.substr(two.starts.at(1), two.ends.at(1) - two.starts.at(1)));
+      const int own =
+          lineFeeds(two.paper.substr(two.starts.at(1), two.ends.at(1) - two.starts.at(1)));
       for (const Case& c : cases) {
         const Booklet booklet = test::sampleBooklet(c.count);
         const CouponCutter whole = printRun(booklet, {paper, copy, 1, 0}, own);
         const CouponCutter part = printRun(booklet, {paper, copy, c.first, c.last}, own);
-        const std::string what = std::to_string(c.first) + " to " + std::to_string(c.last) + " of " +
-                                 std::to_string(c.count) + ", paper " +
+        const std::string what = std::to_string(c.first) + " to " + std::to_string(c.last) +
+                                 " of " + std::to_string(c.count) + ", paper " +
                                  std::to_string(static_cast<int>(paper)) + (copy ? ", copy" : "");
         const int coupons = c.last - c.first + 1;
         ASSERT_EQ(part.starts.size(), static_cast<size_t>(coupons)) << what;
         for (int i = 0; i < coupons; ++i) {
-          EXPECT_EQ(part.coupon(static_cast<size_t>(i)), whole.coupon(static_cast<size_t>(c.first - 1 + i)))
+          EXPECT_EQ(part.coupon(static_cast<size_t>(i)),
+                    whole.coupon(static_cast<size_t>(c.first - 1 + i)))
               << what << ": coupon " << c.first + i;
         }
         // Around its coupons the paper is that of a whole run of as many:

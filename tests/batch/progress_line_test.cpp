@@ -12,7 +12,8 @@ struct Shown {
   double clock = 0;
   ProgressLine line(bool terminal, int booklets, long coupons) {
     return ProgressLine(
-        terminal, booklets, coupons, [this](std::string_view text) { out += text; }, [this] { return clock; });
+        terminal, booklets, coupons, [this](std::string_view text) { out += text; },
+        [this] { return clock; });
   }
 };
 
@@ -33,10 +34,16 @@ TEST(ProgressLine, ShownOnATerminalForMoreThanAMoment) {
       // One booklet over in a moment: nothing.
       {true, 1, 12, {{0.1, 0, 1}, {0.4, 1, 12}}, ""},
       // One booklet that takes longer: from half a second on.
-      {true, 1, 12, {{0.1, 0, 1}, {0.6, 0, 5}, {0.9, 1, 12}},
+      {true,
+       1,
+       12,
+       {{0.1, 0, 1}, {0.6, 0, 5}, {0.9, 1, 12}},
        "\rkestrano-print: 0/1 booklets, 5/12 coupons\rkestrano-print: 1/1 booklets, 12/12 coupons"},
       // Several: at once, then at most ten times a second, and the end always.
-      {true, 3, 6, {{0, 0, 0}, {0.05, 0, 1}, {0.2, 1, 2}, {0.25, 3, 6}},
+      {true,
+       3,
+       6,
+       {{0, 0, 0}, {0.05, 0, 1}, {0.2, 1, 2}, {0.25, 3, 6}},
        "\rkestrano-print: 0/3 booklets, 0/6 coupons\rkestrano-print: 1/3 booklets, 2/6 coupons"
        "\rkestrano-print: 3/3 booklets, 6/6 coupons"},
       // Not a terminal: never.
@@ -53,9 +60,10 @@ TEST(ProgressLine, ShownOnATerminalForMoreThanAMoment) {
       EXPECT_EQ(shown.out, c.expected);
     }
     // Gone at the end: blanks over the last text, the head back at its start.
-    const std::string blanked = c.expected.empty()
-                                    ? ""
-                                    : "\r" + std::string(c.expected.size() - c.expected.rfind('\r') - 1, ' ') + "\r";
+    const std::string blanked =
+        c.expected.empty()
+            ? ""
+            : "\r" + std::string(c.expected.size() - c.expected.rfind('\r') - 1, ' ') + "\r";
     EXPECT_EQ(shown.out, c.expected + blanked);
   }
 }
