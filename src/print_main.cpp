@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     machine.checkStop = checkSignals;
     machine.deliveredSetup = deliveredSetupPath();
     status = runBatch(line, machine);
+    checkSignals();  // one that came while nothing looked for it
   } catch (const TerminatingSignal& s) {
     signal = s.number;
   } catch (const std::exception& e) {

@@ -15,7 +15,7 @@ int render(const BatchCommandLine& line, BatchMachine& machine) {
   }
   RenderRequest request{*line.renderFile,  line.output,        line.paper,
                         line.print.sheets, drawsPicture(line), line.page.value_or(1)};
-  if (const auto failure = renderRawFile(machine.disk, request)) {
+  if (const auto failure = renderRawFile(machine.disk, request, machine.checkStop)) {
     machine.say(*failure);
     return 1;
   }

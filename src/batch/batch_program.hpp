@@ -24,7 +24,7 @@ struct BatchMachine {
   bool terminal = false;  // standard error is a terminal: progress is shown there
   ProgressLine::Write progressOut;
   ProgressLine::Seconds now = steadySeconds;
-  std::function<void()> checkStop;  // between coupons; throws to stop the run
+  std::function<void()> checkStop;  // between coupons and drawn blocks; throws to stop
   std::string deliveredSetup;       // where the delivered setup file is, for a missing one
 };
 

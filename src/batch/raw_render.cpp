@@ -18,7 +18,8 @@ struct RenderFailed {
 
 class RawBytes {
  public:
-  explicit RawBytes(Disk& disk, const std::string& name) : name_(name) {
+  RawBytes(Disk& disk, const std::string& name, const std::function<void()>& between)
+      : name_(name), between_(between) {
     try {
       file_ = disk.openRead(name);
     } catch (const DeviceError& error) {
@@ -36,11 +37,13 @@ class RawBytes {
       }
       if (n == 0) return;
       pages.feed(std::string_view(buffer_, n));
+      if (between_) between_();
     }
   }
 
  private:
   std::string name_;
+  const std::function<void()>& between_;
   std::unique_ptr<InputFile> file_;
   char buffer_[65536];
 };
@@ -93,11 +96,12 @@ void renderPng(const RenderRequest& r, RawBytes& raw, const DrawingOptions& opti
 
 }  // namespace
 
-std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& request) {
+std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& request,
+                                         const std::function<void()>& between) {
   DrawingOptions options;
   options.sheet = sheetFor(request.paper, request.sheets);
   try {
-    RawBytes raw(disk, request.rawFile);
+    RawBytes raw(disk, request.rawFile, between);
     if (request.picture)
       renderPng(request, raw, options);
     else

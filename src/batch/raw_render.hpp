@@ -3,6 +3,7 @@
 // Captured printer bytes (an LPT1 file) drawn as they would print: every page
 // into a PDF, as a pdf: destination draws a job, or one page into a PNG.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,10 @@ struct RenderRequest {
 inline constexpr double pictureDpi = 100;
 
 // Reads the bytes from `disk` and writes the PDF through it (whole or not at
-// all); a picture goes to the output path itself. The line that says why it
-// could not be drawn, or nothing.
-std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& request);
+// all); a picture goes to the output path itself. `between` is called between
+// blocks of bytes and may throw to stop: nothing is written then. The line
+// that says why it could not be drawn, or nothing.
+std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& request,
+                                         const std::function<void()>& between = {});
 
 }  // namespace kestrano

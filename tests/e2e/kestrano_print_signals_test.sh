@@ -104,4 +104,17 @@ count=$(find "$E2E_DIR/pdfs" -name '*.pdf' | wc -l)
 for pdf in "$E2E_DIR"/pdfs/*.pdf; do
   [ "$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "$pdf is not a whole booklet"
 done
+
+# SIGTERM while a thousand booklets' bytes are drawn: no PDF, not even a part.
+print_batch --csv many.csv --printer many.prn
+(cd "$E2E_DIR" && exec "$E2E_PRINT" --render many.prn -o drawn.pdf) 2>"$E2E_DIR/err" &
+pid=$!
+pids+=("$pid")
+sleep 0.5
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "SIGTERM while drawing: status $status"
+[ -z "$(find "$E2E_DIR" -maxdepth 1 \( -name drawn.pdf -o -name '.kestrano-*' \))" ] \
+  || fail "SIGTERM while drawing left a file: $(ls -a "$E2E_DIR")"
 echo "ok"
