@@ -12,7 +12,7 @@ BatchCommandLine readLine(std::vector<const char*> words) {
   return readBatchCommandLine(static_cast<int>(words.size()), words.data());
 }
 
-TEST(BatchCommandLine, TheAnswersThePartAndTheBooklets) {
+TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
   const BatchCommandLine line =
       readLine({"a.bk", "--paper", "blank", "--no-return-copy", "b.bk", "--from=3", "--to", "4",
                 "--setup=other", "--printer", "pdf:out", "--", "--c.bk"});

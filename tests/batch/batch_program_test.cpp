@@ -211,7 +211,7 @@ TEST_F(BatchProgram, ALoanCsvIsCheckedWholeBeforeAnythingPrints) {
   EXPECT_EQ(said, (std::vector<std::string>{"nothere.csv: no such file"}));
 }
 
-TEST_F(BatchProgram, APartPastABookletsLastCouponIsRefusedNamingIt) {
+TEST_F(BatchProgram, CouponsPastABookletsLastAreRefusedNamingIt) {
   saveBooklet("two.bk", test::sampleBooklet(2));
   saveBooklet("seven.bk", test::sampleBooklet(7));
   saveBooklet("twelve.bk", test::sampleBooklet(12));
