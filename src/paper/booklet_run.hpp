@@ -20,8 +20,8 @@ struct RunChoices {
 };
 
 // The coupons of the booklet, until the last one or until `stopRequested`
-// says so between two coupons; the job is ended either way. The parts that
-// every coupon shares are laid out once and copied.
+// says so between two coupons (it is asked before every coupon); the job is
+// ended either way. The parts that every coupon shares are laid out once and copied.
 void printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                      const RunChoices& choices, const std::function<bool()>& stopRequested);
 

@@ -167,7 +167,7 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
   if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
   if (pieces != nullptr && !pieces->fits(setup, booklet, place)) pieces = nullptr;
   const bool standard = place.paperKind == PaperKind::standard;
-  const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == 1;
+  const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == place.runFirst;
   if (lead) blankLine(printer);
   fixedPiece(printer, pieces, CouponPieces::top, [&] {
     printLetterhead(printer, setup, place.paperKind);
@@ -188,7 +188,8 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
     blankLine(printer);
   });
   printer.couponEnds();
-  if (separatorFollows(place, place.paymentNumber == booklet.paymentCount)) {
+  const int runLast = place.runLast > 0 ? place.runLast : booklet.paymentCount;
+  if (separatorFollows(place, place.paymentNumber == runLast)) {
     fixedPiece(printer, pieces, CouponPieces::separator,
                [&] { printSeparator(printer, setup, place.paperKind); });
   }

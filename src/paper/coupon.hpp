@@ -20,6 +20,8 @@ struct CouponPlace {
   std::string dueDate;
   PaperKind paperKind = PaperKind::standard;
   bool returnCopy = false;
+  int runFirst = 1;  // the run's first and last coupons, so that a part of a booklet
+  int runLast = 0;   // opens and ends its forms as a whole run does (0: the booklet's last)
 };
 
 // The 79-character cutting line between the coupons of a page.

@@ -56,6 +56,31 @@ bool askAlignment(App& app) {
   return app.console.readKey() != keyCode::esc;
 }
 
+// The stop key, looked for between two coupons. A file or a spool gets whole
+// blocks, and there the key is looked for every few milliseconds: a look at
+// the terminal, and even at the clock, costs more than a coupon.
+class StopKey {
+ public:
+  explicit StopKey(App& app) : app_(app) {}
+  bool operator()() {
+    if (!app_.printer.printsAsItGoes()) {
+      if (++sinceClock_ < couponsAClock) return false;
+      sinceClock_ = 0;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastLook_ < lookEvery) return false;
+      lastLook_ = now;
+    }
+    return !app_.console.pollKey().empty();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds lookEvery{2};
+  static constexpr int couponsAClock = 8;
+  App& app_;
+  int sinceClock_ = couponsAClock;  // the first look is at once
+  std::chrono::steady_clock::time_point lastLook_{};
+};
+
 }  // namespace
 
 Next printBooklet(App& app) {
@@ -72,8 +97,7 @@ Next printBooklet(App& app) {
   app.console.writeAt(12, 25, "Press any key to stop printing");
   try {
     const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
-    printBookletRun(app.printer, app.setup, app.booklet, choices,
-                    [&app] { return !app.console.pollKey().empty(); });
+    printBookletRun(app.printer, app.setup, app.booklet, choices, StopKey(app));
   } catch (const PrintStopped&) {
     // Stopped while the printer held the run: as a stop between two coupons.
   }

@@ -116,7 +116,9 @@ TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
     ASSERT_EQ(port.send(&byte, 1).status, PrinterStatus::taken) << name;
     EXPECT_EQ(port.printsAsItGoes(), asItGoes) << name;
     char taken = 0;  // the spooler reads the job, so that its end is not waited for
-    if (std::string_view(name) == "fifo") EXPECT_EQ(read(spooler, &taken, 1), 1);
+    if (std::string_view(name) == "fifo") {
+      EXPECT_EQ(read(spooler, &taken, 1), 1);
+    }
     port.endJob();
     EXPECT_TRUE(port.printsAsItGoes()) << name << " after the job";
   }

@@ -1,0 +1,42 @@
+#include "batch/batch_print.hpp"
+
+#include "console/device_error.hpp"
+
+namespace kestrano {
+
+int couponsOf(const Booklet& booklet, const RunChoices& choices) {
+  const int last = choices.lastCoupon > 0 ? choices.lastCoupon : booklet.paymentCount;
+  return last - choices.firstCoupon + 1;
+}
+
+BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
+                           const std::vector<NamedBooklet>& booklets, const RunChoices& choices,
+                           const std::function<void(const BatchProgress&)>& between) {
+  BatchOutcome outcome;
+  BatchProgress done;
+  for (const NamedBooklet& named : booklets) {
+    const long before = done.coupons;
+    long started = 0;  // coupons of this booklet begun
+    try {
+      printBookletRun(printer, setup, named.booklet, choices, [&] {
+        done.coupons = before + started++;
+        if (between) between(done);
+        return false;
+      });
+    } catch (const DeviceError& error) {
+      printer.abandonJob();
+      outcome.failedCode = error.code;
+      return outcome;
+    } catch (...) {
+      printer.abandonJob();  // nothing of a stopped job is delivered
+      throw;
+    }
+    ++outcome.printed;
+    done.booklets = outcome.printed;
+    done.coupons = before + couponsOf(named.booklet, choices);
+    if (between) between(done);
+  }
+  return outcome;
+}
+
+}  // namespace kestrano

@@ -1,0 +1,36 @@
+#pragma once
+
+// The booklets of a batch printed one after another, each as one printer job.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "batch/batch_booklets.hpp"
+#include "paper/booklet_run.hpp"
+#include "paper/printer_stream.hpp"
+
+namespace kestrano {
+
+struct BatchProgress {
+  int booklets = 0;  // booklets printed whole
+  long coupons = 0;  // coupons handed to the printer
+};
+
+struct BatchOutcome {
+  int printed = 0;                // booklets printed whole, from the first
+  std::optional<int> failedCode;  // the printer's error code at booklet `printed`
+};
+
+// The coupons of a booklet that `choices` prints.
+int couponsOf(const Booklet& booklet, const RunChoices& choices);
+
+// Prints every booklet, each its own job, until the printer fails: that job
+// is abandoned and the booklets after it are not tried. `between` is called
+// before each coupon and after each booklet, with what is done so far; it
+// may throw to stop the run (the job under way is then abandoned).
+BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
+                           const std::vector<NamedBooklet>& booklets, const RunChoices& choices,
+                           const std::function<void(const BatchProgress&)>& between);
+
+}  // namespace kestrano

@@ -1,0 +1,35 @@
+#pragma once
+
+// The printing program once its command line is read: everything read and
+// checked, then each booklet printed as one job; or captured bytes drawn.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "batch/batch_command_line.hpp"
+#include "batch/progress_line.hpp"
+#include "console/disk.hpp"
+#include "console/printer_port.hpp"
+
+namespace kestrano {
+
+// The machine the program works on.
+struct BatchMachine {
+  explicit BatchMachine(Disk& d) : disk(d) {}
+  Disk& disk;
+  std::function<std::unique_ptr<PrinterPort>()> openPort;  // asked once everything is checked
+  std::function<void(const std::string&)>
+      say;                // one line for standard error, without the program's name
+  bool terminal = false;  // standard error is a terminal: progress is shown there
+  ProgressLine::Write progressOut;
+  ProgressLine::Seconds now = steadySeconds;
+  std::function<void()> checkStop;  // between coupons and drawn blocks; throws to stop
+  std::string deliveredSetup;       // where the delivered setup file is, for a missing one
+};
+
+// The exit status: 0 when everything printed (or was drawn), else 1 after a
+// line for each failure.
+int runBatch(const BatchCommandLine& line, BatchMachine& machine);
+
+}  // namespace kestrano

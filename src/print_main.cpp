@@ -1,0 +1,76 @@
+// The printing program without screens: wires the real machine into the batch.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "batch/batch_program.hpp"
+#include "console/version.hpp"
+#include "platform/installation.hpp"
+#include "platform/posix_disk.hpp"
+#include "platform/printer_ports.hpp"
+#include "platform/signals.hpp"
+
+namespace {
+
+std::optional<std::string> environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void say(const std::string& line) {
+  std::fprintf(stderr, "kestrano-print: %s\n", line.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kestrano;
+  BatchCommandLine line = readBatchCommandLine(argc, argv);
+  if (!line.error) line.error = takeEnvironment(line.print, environmentValue);
+  if (line.error) {
+    std::fprintf(stderr, "kestrano-print: %s (see --help)\n", line.error->c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(batchUsageText(deliveredSetupPath()).c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("kestrano-print %s\n", versionText);
+    return 0;
+  }
+  installSignalHandlers();
+  std::optional<int> signal;
+  int status = 0;
+  try {
+    PosixDisk disk;
+    BatchMachine machine(disk);
+    machine.openPort = [&line] { return openPrinter(line.print); };
+    machine.say = say;
+    machine.terminal = isatty(STDERR_FILENO) == 1;
+    machine.progressOut = [](std::string_view text) {
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+    };
+    machine.checkStop = checkSignals;
+    machine.deliveredSetup = deliveredSetupPath();
+    status = runBatch(line, machine);
+    checkSignals();  // one that came while nothing looked for it
+  } catch (const TerminatingSignal& s) {
+    signal = s.number;
+  } catch (const std::exception& e) {
+    say(e.what());
+    return 3;
+  }
+  // The job under way was abandoned: the signal ends the process as it would have.
+  if (signal) {
+    std::signal(*signal, SIG_DFL);
+    std::raise(*signal);
+  }
+  return status;
+}

@@ -1,0 +1,331 @@
+// The printing program on real files in a temporary folder and a printer
+// that keeps what it is given.
+
+#include "batch/batch_program.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+#include "console/device_error.hpp"
+#include "files/booklet_file.hpp"
+#include "files/setup_format.hpp"
+#include "paper/booklet_run.hpp"
+#include "platform/posix_disk.hpp"
+#include "screens/print_support.hpp"
+#include "support/fakes.hpp"
+#include "support/sample_booklet.hpp"
+
+namespace kestrano {
+namespace {
+
+// Hands everything to a port the test keeps.
+class SharedPort : public PrinterPort {
+ public:
+  explicit SharedPort(test::CapturePort& port) : port_(port) {}
+  void startJob(const JobTicket& ticket) override { port_.startJob(ticket); }
+  PortResult send(const std::uint8_t* bytes, size_t count) override {
+    return port_.send(bytes, count);
+  }
+  PortResult endJob() override { return port_.endJob(); }
+  void abandonJob() override { port_.abandonJob(); }
+  bool printsAsItGoes() const override { return port_.printsAsItGoes(); }
+
+ private:
+  test::CapturePort& port_;
+};
+
+struct BatchProgram : ::testing::Test {
+  BatchProgram() {
+    dir.write("KQSETUP", test::deliveredSetup());
+    port.asItGoes = false;  // as a file
+    machine.openPort = [this] {
+      ++portsOpened;
+      return std::make_unique<SharedPort>(port);
+    };
+    machine.say = [this](const std::string& line) { said.push_back(line); };
+    machine.deliveredSetup = "/delivered/KQSETUP";
+    machine.progressOut = [this](std::string_view text) { progress += text; };
+  }
+
+  void saveBooklet(const std::string& name, const Booklet& booklet) {
+    const auto file = disk.create(name);
+    ItemWriter writer(*file);
+    writeBookletFile(writer, booklet);
+    file->close();
+  }
+
+  int run(std::vector<const char*> words) {
+    words.insert(words.begin(), "kestrano-print");
+    const BatchCommandLine line =
+        readBatchCommandLine(static_cast<int>(words.size()), words.data());
+    EXPECT_FALSE(line.error) << *line.error;
+    return runBatch(line, machine);
+  }
+
+  // The bytes printBookletRun gives one booklet, on the setup in the folder.
+  std::string runOf(const Booklet& booklet, const RunChoices& choices) {
+    SetupRecord setup;
+    const auto file = disk.openRead("KQSETUP");
+    ItemReader reader(*file);
+    readSetupFile(reader, setup);
+    test::CapturePort alone;
+    PrinterStream printer(alone);
+    printBookletRun(printer, setup, booklet, choices, {});
+    return alone.paper;
+  }
+
+  test::TempDir dir;
+  PosixDisk disk{dir.path().string()};
+  test::CapturePort port;
+  BatchMachine machine{disk};
+  int portsOpened = 0;
+  std::vector<std::string> said;
+  std::string progress;
+};
+
+Booklet customer(const char* name, const char* account, int payments) {
+  Booklet b = test::sampleBooklet(payments);
+  b.customerName = name;
+  b.account = account;
+  return b;
+}
+
+// The fixtures are interactive runs on the delivered setup (the cutting line
+// as the case says): each booklet file gives them again, each its own job.
+TEST_F(BatchProgram, EachBookletAsTheInteractiveRunAndItsOwnJob) {
+  struct Case {
+    const char* fixture;
+    int payments;
+    const char* cutLine;
+    std::vector<const char*> options;
+  };
+  const Case cases[] = {
+      {"print_standard_cut_2.prn", 2, "Y", {}},
+      {"print_standard_nocut_7.prn", 7, "N", {"--no-return-copy"}},
+      {"print_blank_forms_3.prn", 3, "Y", {"--paper", "blank", "--return-copy"}},
+      {"print_printed_forms_3.prn", 3, "Y", {"--paper=printed", "--no-return-copy"}},
+  };
+  for (const Case& c : cases) {
+    test::CapturePort fresh;
+    fresh.asItGoes = false;
+    std::swap(port.paper, fresh.paper);
+    port.tickets.clear();
+    port.jobsEnded = 0;
+    SetupRecord setup;
+    {
+      const auto file = disk.openRead("KQSETUP");
+      ItemReader reader(*file);
+      readSetupFile(reader, setup);
+    }
+    setup.printCutLine = c.cutLine;
+    {
+      const auto file = disk.create("cut-setup");
+      ItemWriter writer(*file);
+      writeSetupFile(writer, setup);
+      file->close();
+    }
+    saveBooklet("a.bk", test::sampleBooklet(c.payments));
+    saveBooklet("b.bk", customer("OTHER NAME", "B-2", c.payments));
+    std::vector<const char*> words = c.options;
+    words.insert(words.end(), {"--setup", "cut-setup", "a.bk", "a.bk"});
+    ASSERT_EQ(run(words), 0) << c.fixture;
+    EXPECT_TRUE(said.empty()) << said.front();
+    const std::string once = test::fixture(c.fixture);
+    ASSERT_FALSE(once.empty()) << c.fixture;
+    EXPECT_TRUE(test::matchesFixture(c.fixture, port.paper.substr(0, once.size())));
+    EXPECT_TRUE(test::matchesFixture(c.fixture, port.paper.substr(once.size())));
+    EXPECT_EQ(port.jobsEnded, 2) << c.fixture;
+  }
+  // Each job is the customer's.
+  port.tickets.clear();
+  ASSERT_EQ(run({"a.bk", "b.bk"}), 0);
+  ASSERT_EQ(port.tickets.size(), 2u);
+  EXPECT_EQ(port.tickets[0].customerName, "SAMPLE CUSTOMER");
+  EXPECT_EQ(port.tickets[1].customerName, "OTHER NAME");
+  EXPECT_EQ(port.tickets[1].account, "B-2");
+  EXPECT_EQ(port.tickets[1].paper, PaperKind::standard);
+}
+
+TEST_F(BatchProgram, NothingPrintsWhenAnythingCannotBeRead) {
+  saveBooklet("good.bk", test::sampleBooklet(3));
+  saveBooklet("none.bk", test::sampleBooklet(0));
+  dir.write("short.bk", "\"ONLY A NAME\",\"A-1\"\r\n");
+  mkdir(dir.file("folder.bk").c_str(), 0755);
+  ASSERT_EQ(
+      run({"good.bk", "missing.bk", "none.bk", "short.bk", "folder.bk", "nodir/x.bk", "good.bk"}),
+      1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "missing.bk: no such file",
+                      "none.bk: no payments to print (the number of payments is 0)",
+                      "short.bk: not a booklet file: it ends too soon",
+                      "folder.bk: cannot be read (no permission, or a folder)",
+                      "nodir/x.bk: no such folder",
+                  }));
+  EXPECT_EQ(portsOpened, 0);
+  EXPECT_TRUE(port.paper.empty());
+
+  said.clear();
+  ASSERT_EQ(run({"--setup", "nosetup", "good.bk"}), 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "nosetup: no such file (the setup file; --setup FILE names another, "
+                      "and the delivered one is /delivered/KQSETUP)"}));
+  EXPECT_EQ(portsOpened, 0);
+}
+
+TEST_F(BatchProgram, ALoanCsvIsCheckedWholeBeforeAnythingPrints) {
+  dir.write("loans.csv",
+            "name,account,payment,payments,start,final\r\n"
+            "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25\r\n"
+            "OTHER NAME,B-2,99.99,2,01/15/91,130.25\r\n"
+            "LAST ONE,C-3,\"$1,000.00\",1,02/28/92,5.00\r\n");
+  ASSERT_EQ(run({"--csv", "loans.csv"}), 0);
+  EXPECT_TRUE(said.empty());
+  ASSERT_EQ(port.tickets.size(), 3u);
+  EXPECT_EQ(port.tickets[2].account, "C-3");
+  Booklet last = customer("LAST ONE", "C-3", 1);
+  last.regularPayment = 1000;
+  last.startDate = "02/28/92";
+  last.finalPayment = "5.00";
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}) +
+                            runOf(customer("OTHER NAME", "B-2", 2), {}) + runOf(last, {}));
+
+  port.paper.clear();
+  dir.write("bad.csv",
+            "name,account,payment,payments,start,final\n"
+            "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25\n"
+            "OTHER NAME,B-2,lots,2,01/15/91,130.25\n"
+            "THIRD,C-3,10.00,2,01/15/91,130.25\n"
+            "FOURTH,D-4,10.00,2,13/45/91,130.25\n");
+  ASSERT_EQ(run({"--csv", "bad.csv"}), 1);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_TRUE(said[0].starts_with("bad.csv:3: ")) << said[0];
+  EXPECT_TRUE(said[1].starts_with("bad.csv:5: ")) << said[1];
+  EXPECT_EQ(portsOpened, 1);  // the good file's run only
+  EXPECT_TRUE(port.paper.empty());
+
+  said.clear();
+  ASSERT_EQ(run({"--csv", "nothere.csv"}), 1);
+  EXPECT_EQ(said, (std::vector<std::string>{"nothere.csv: no such file"}));
+}
+
+TEST_F(BatchProgram, CouponsPastABookletsLastAreRefusedNamingIt) {
+  saveBooklet("two.bk", test::sampleBooklet(2));
+  saveBooklet("seven.bk", test::sampleBooklet(7));
+  saveBooklet("twelve.bk", test::sampleBooklet(12));
+  ASSERT_EQ(run({"--to", "7", "two.bk", "seven.bk", "twelve.bk"}), 1);
+  EXPECT_EQ(
+      said,
+      (std::vector<std::string>{"two.bk: --to 7 is past its last coupon (it has 2 coupons)"}));
+  said.clear();
+  ASSERT_EQ(run({"--from", "8", "two.bk", "seven.bk", "twelve.bk"}), 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "two.bk: --from 8 is past its last coupon (it has 2 coupons)",
+                      "seven.bk: --from 8 is past its last coupon (it has 7 coupons)"}));
+  EXPECT_EQ(portsOpened, 0);
+
+  // Within every booklet: the part of each, with the due dates of the whole.
+  said.clear();
+  ASSERT_EQ(run({"--from", "2", "--to", "2", "seven.bk", "twelve.bk"}), 0);
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(7), {PaperKind::standard, true, 2, 2}) +
+                            runOf(test::sampleBooklet(12), {PaperKind::standard, true, 2, 2}));
+  port.paper.clear();
+  ASSERT_EQ(run({"--from", "6", "seven.bk"}), 0);
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(7), {PaperKind::standard, true, 6, 0}));
+}
+
+// The printer fails in the second of three booklets: that job is abandoned,
+// the third is not tried, and the line says why in words.
+TEST_F(BatchProgram, APrinterFailureStopsTheRunAtThatBooklet) {
+  struct Case {
+    PrinterStatus status;
+    int diskCode;
+    const char* words;
+  };
+  const Case cases[] = {
+      {PrinterStatus::timeOut, 0, "the printer did not answer (Device Timeout)"},
+      {PrinterStatus::outOfPaper, 0, "the printer is out of paper or off line (Printer Not Ready)"},
+      {PrinterStatus::ioError, 0, "the printer failed (Device I/O error)"},
+      {PrinterStatus::diskError, errorCode::pathNotFound,
+       "the printer's folder is not there (Path not found)"},
+      {PrinterStatus::diskError, errorCode::diskFull, "the printer's disk is full (Disk full)"},
+  };
+  saveBooklet("a.bk", test::sampleBooklet(3));
+  saveBooklet("b.bk", customer("OTHER NAME", "B-2", 4));
+  saveBooklet("c.bk", customer("LAST ONE", "C-3", 5));
+  const std::string first = runOf(test::sampleBooklet(3), {});
+  for (const Case& c : cases) {
+    port.paper.clear();
+    port.tickets.clear();
+    port.jobsAbandoned = 0;
+    said.clear();
+    port.failAt = first.size() + 100;
+    port.failWith = c.status;
+    machine.openPort = [this, &c] {
+      struct DiskPort : SharedPort {
+        DiskPort(test::CapturePort& p, int code) : SharedPort(p), code_(code) {}
+        PortResult send(const std::uint8_t* bytes, size_t count) override {
+          PortResult r = SharedPort::send(bytes, count);
+          if (r.status == PrinterStatus::diskError) r.diskCode = code_;
+          return r;
+        }
+        int code_;
+      };
+      return std::make_unique<DiskPort>(port, c.diskCode);
+    };
+    ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 1) << c.words;
+    EXPECT_EQ(said, (std::vector<std::string>{std::string("b.bk: ") + c.words +
+                                              "; 1 booklet before it printed"}));
+    EXPECT_EQ(port.tickets.size(), 2u) << c.words;
+    EXPECT_GE(port.jobsAbandoned, 1) << c.words;
+    EXPECT_EQ(port.paper.substr(0, first.size()), first);
+  }
+  machine.openPort = [this] { return std::make_unique<SharedPort>(port); };
+  port.paper.clear();
+  port.failAt = 10;
+  port.failWith = PrinterStatus::ioError;
+  said.clear();
+  ASSERT_EQ(run({"a.bk", "b.bk"}), 1);
+  EXPECT_EQ(said.back(),
+            "a.bk: the printer failed (Device I/O error); no booklet before it printed");
+}
+
+// A stop between two coupons abandons the job under way; nothing after it is tried.
+TEST_F(BatchProgram, AStopBetweenCouponsAbandonsTheJob) {
+  struct Stop {};
+  saveBooklet("a.bk", test::sampleBooklet(3));
+  saveBooklet("b.bk", customer("OTHER NAME", "B-2", 4));
+  int calls = 0;
+  machine.checkStop = [&calls] {
+    if (++calls == 7) throw Stop{};  // before b.bk's second coupon
+  };
+  EXPECT_THROW(run({"a.bk", "b.bk", "a.bk"}), Stop);
+  EXPECT_EQ(port.tickets.size(), 2u);
+  EXPECT_EQ(port.jobsEnded, 1);  // a.bk's; b.bk's bytes never reached the port
+  EXPECT_EQ(port.jobsAbandoned, 1);
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}));  // the spool of b.bk is dropped
+}
+
+TEST_F(BatchProgram, ProgressOnATerminalOnly) {
+  saveBooklet("a.bk", test::sampleBooklet(3));
+  saveBooklet("b.bk", test::sampleBooklet(2));
+  double clock = 0;
+  machine.now = [&clock] { return clock += 1; };
+  ASSERT_EQ(run({"a.bk", "b.bk"}), 0);
+  EXPECT_TRUE(progress.empty());
+
+  machine.terminal = true;
+  ASSERT_EQ(run({"a.bk", "b.bk"}), 0);
+  EXPECT_TRUE(progress.starts_with("\rkestrano-print: 0/2 booklets, 0/5 coupons")) << progress;
+  EXPECT_NE(progress.find("\rkestrano-print: 1/2 booklets, 3/5 coupons"), std::string::npos)
+      << progress;
+  const std::string last = "\rkestrano-print: 2/2 booklets, 5/5 coupons";
+  const size_t end = progress.rfind(last);
+  ASSERT_NE(end, std::string::npos) << progress;
+  EXPECT_EQ(progress.substr(end + last.size()), "\r" + std::string(last.size() - 1, ' ') + "\r");
+}
+
+}  // namespace
+}  // namespace kestrano

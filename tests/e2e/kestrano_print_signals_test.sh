@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# On a terminal a run of several booklets shows one line of progress,
+# rewritten in place and blanked at the end; a quick run of one shows none.
+# SIGTERM or SIGINT stops a run between coupons: the process ends by the
+# signal, and the job under way is dropped, never delivered in part.
+source "$(dirname "$0")/lib.sh"
+source "$E2E_SOURCE/tests/batch/print_lib.sh"
+
+e2e_with_setup
+print_samples
+mkfifo "$E2E_DIR/spool"
+
+pids=()
+stop_all() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  e2e_cleanup
+}
+trap stop_all EXIT
+
+# A spooler: every job read from the FIFO and appended to a file, until it is stopped.
+start_spooler() {
+  python3 -c '
+import sys
+with open(sys.argv[2], "ab") as out:
+    while True:
+        with open(sys.argv[1], "rb") as job:
+            out.write(job.read())
+            out.flush()' "$E2E_DIR/spool" "$E2E_DIR/$1" &
+  SPOOLER=$!
+  pids+=("$SPOOLER")
+}
+
+# kestrano-print in a terminal of its own, everything it writes to the
+# terminal kept in $E2E_DIR/terminal.log.
+print_on_terminal() {
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  e2e_stop
+  rm -f "$E2E_DIR/terminal.log"
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$E2E_DIR") && read go && $(printf '%q' "$E2E_PRINT")$args; echo EXIT=\$?; sleep 600"
+  tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_SESSION" -o "cat >>$(printf '%q' "$E2E_DIR/terminal.log")"
+  e2e_keys Enter
+}
+
+# Three booklets, 21 coupons, to a spooler that is not there yet: the line
+# waits at the start; the spooler comes, everything prints, the line goes.
+print_on_terminal --printer spool a.bk b.bk c.bk
+e2e_wait_for "kestrano-print: 0/3 booklets, 0/21 coupons"
+start_spooler got
+e2e_wait_for "EXIT=0"
+! e2e_screen | grep -q "booklets," || fail "the progress line stayed"
+last="kestrano-print: 3/3 booklets, 21/21 coupons"
+grep -qF "$(printf '\r%s\r%*s\r' "$last" $((${#last})) '')" "$E2E_DIR/terminal.log" \
+  || fail "the last count was not blanked: $(od -c "$E2E_DIR/terminal.log" | tail -5)"
+kill "$SPOOLER"
+print_batch --printer want.prn a.bk b.bk c.bk
+cmp "$E2E_DIR/got" "$E2E_DIR/want.prn" || fail "the spooler did not get the three jobs whole"
+
+# One booklet, over in a moment: no line at all.
+print_on_terminal a.bk
+e2e_wait_for "EXIT=0"
+! grep -q "booklets" "$E2E_DIR/terminal.log" || fail "a quick run showed progress"
+
+# A signal while the printer keeps the run waiting: the process ends by it
+# at once, not after the printer's time-out, and says nothing.
+for signal in TERM INT; do
+  (cd "$E2E_DIR" && exec "$E2E_PRINT" --printer spool a.bk b.bk) 2>"$E2E_DIR/err" &
+  pid=$!
+  pids+=("$pid")
+  sleep 0.5
+  kill -s "$signal" "$pid"
+  started=$SECONDS
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: status $status"
+  [ $((SECONDS - started)) -lt 5 ] || fail "SIG$signal: it waited for the printer"
+  [ ! -s "$E2E_DIR/err" ] || fail "SIG$signal: $(cat "$E2E_DIR/err")"
+done
+
+# SIGTERM in the middle of a thousand PDFs: the files there are whole
+# documents, and the one being drawn is gone.
+{
+  echo "name,account,payment,payments,start,final"
+  for i in $(seq 1000 1999); do echo "CUSTOMER $i,A-$i,99.99,12,01/15/91,130.25"; done
+} >"$E2E_DIR/many.csv"
+mkdir "$E2E_DIR/pdfs"
+(cd "$E2E_DIR" && exec "$E2E_PRINT" --csv many.csv --printer pdf:pdfs) 2>"$E2E_DIR/err" &
+pid=$!
+pids+=("$pid")
+for _ in $(seq 1 200); do
+  [ -n "$(find "$E2E_DIR/pdfs" -name '*.pdf' -print -quit)" ] && break
+  sleep 0.05
+done
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "SIGTERM among PDFs: status $status"
+count=$(find "$E2E_DIR/pdfs" -name '*.pdf' | wc -l)
+[ "$count" -ge 1 ] && [ "$count" -lt 1000 ] || fail "SIGTERM among PDFs: $count files"
+[ "$(find "$E2E_DIR/pdfs" -type f | wc -l)" -eq "$count" ] || fail "a part of a job was left: $(ls -a "$E2E_DIR/pdfs" | head)"
+for pdf in "$E2E_DIR"/pdfs/*.pdf; do
+  [ "$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "$pdf is not a whole booklet"
+done
+
+# SIGTERM while a thousand booklets' bytes are drawn: no PDF, not even a part.
+print_batch --csv many.csv --printer many.prn
+(cd "$E2E_DIR" && exec "$E2E_PRINT" --render many.prn -o drawn.pdf) 2>"$E2E_DIR/err" &
+pid=$!
+pids+=("$pid")
+sleep 0.5
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "SIGTERM while drawing: status $status"
+[ -z "$(find "$E2E_DIR" -maxdepth 1 \( -name drawn.pdf -o -name '.kestrano-*' \))" ] \
+  || fail "SIGTERM while drawing left a file: $(ls -a "$E2E_DIR")"
+echo "ok"
