@@ -17,19 +17,10 @@ e2e_sample_booklet 7
 # print_to DEST: the booklet printed on standard paper, up to the run's start.
 print_to() { e2e_print_booklet 1 --printer "$1" SAMPLE; }
 
-# The listener's whole files, waited for up to ten seconds.
-wait_for_jobs() {
-  local want=$1 i
-  for i in $(seq 1 200); do
-    [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -ge "$want" ] && return 0
-    sleep 0.05
-  done
-  fail "the printer got $(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l) jobs, not $want"
-}
 
 print_to cups:coupons
 e2e_wait_for "EDIT INFORMATION"
-wait_for_jobs 1
+raw_listener_wait_for 1
 job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | head -n 1)
 head -c 5 "$job" | grep -q "%PDF-" || fail "the job is not a PDF"
 [ "$(pdfinfo "$job" | sed -n 's/^Pages: *//p')" = 3 ] || fail "the PDF has not 3 pages"
@@ -47,7 +38,7 @@ print_to LPT1
 e2e_wait_for "EDIT INFORMATION"
 print_to cups-raw:coupons
 e2e_wait_for "EDIT INFORMATION"
-wait_for_jobs 2
+raw_listener_wait_for 2
 job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | tail -n 1)
 cmp "$job" "$E2E_DIR/LPT1" || fail "the raw job differs from the printer's bytes"
 [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -eq 2 ] || fail "not one job a run"

@@ -8,26 +8,17 @@ source "$E2E_SOURCE/tests/support/private_cups.sh"
 
 private_cups_start
 raw_listener_start
-trap 'e2e_cleanup; private_cups_stop' EXIT
+trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
 private_cups_add_raw_queue coupons
 
 e2e_with_setup
 print_samples
 
-# The listener's whole files, waited for up to ten seconds.
-wait_for_jobs() {
-  local want=$1 i
-  for i in $(seq 1 200); do
-    [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -ge "$want" ] && return 0
-    sleep 0.05
-  done
-  fail "the printer got $(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l) jobs, not $want"
-}
 jobs_in_order() { find "$RAW_LISTENER_DIR" -name '*.bin' | sort; }
 
 print_batch --printer cups-raw:coupons a.bk b.bk c.bk
 [ "$PRINT_STATUS" -eq 0 ] || fail "cups-raw: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
-wait_for_jobs 3
+raw_listener_wait_for 3
 mapfile -t jobs < <(jobs_in_order)
 for i in 0 1 2; do
   booklet=$(printf '%s\n' a.bk b.bk c.bk | sed -n "$((i + 1))p")
@@ -37,7 +28,7 @@ done
 
 print_batch --printer cups:coupons --paper blank a.bk b.bk c.bk
 [ "$PRINT_STATUS" -eq 0 ] || fail "cups: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
-wait_for_jobs 6
+raw_listener_wait_for 6
 mapfile -t jobs < <(jobs_in_order)
 # Blank forms three to a sheet: 2, 7 and 12 forms.
 pages=(1 3 4)

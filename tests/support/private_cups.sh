@@ -8,6 +8,7 @@
 #                          sets the EXIT trap that stops everything
 #   raw_listener_start     starts the listener; sets RAW_LISTENER_PORT,
 #                          RAW_LISTENER_DIR (one NNNN.bin per connection), RAW_LISTENER_PID
+#   raw_listener_wait_for N   waits for N whole jobs at the listener
 #   private_cups_add_raw_queue NAME
 #                          a queue without a driver to the listener: documents pass unchanged
 #   private_cups_stop_scheduler   stops cupsd only (its folder stays)
@@ -169,6 +170,16 @@ raw_listener_start() {
   done
   cat "$PRIVATE_CUPS_DIR/log/listener.err" >&2 || true
   private_cups_fail "the listener did not start"
+}
+
+# Waits up to ten seconds for the listener to hold $1 whole jobs.
+raw_listener_wait_for() {
+  local want=$1 i
+  for i in $(seq 1 200); do
+    [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -ge "$want" ] && return 0
+    sleep 0.05
+  done
+  private_cups_fail "the printer got $(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l) jobs, not $want"
 }
 
 private_cups_add_raw_queue() {
