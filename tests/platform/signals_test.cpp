@@ -173,6 +173,18 @@ TEST(CrashSignals, GiveTheTerminalBackAndEndTheProgramAsThemselves) {
   }
 }
 
+// GCC says AddressSanitizer is on with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRANO_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRANO_TEST_ASAN 1
+#endif
+#endif
+#ifndef KESTRANO_TEST_ASAN
+#define KESTRANO_TEST_ASAN 0
+#endif
+
 [[gnu::noinline]] int deeper(int depth) {
   volatile char frame[4096];
   frame[depth % sizeof frame] = static_cast<char>(depth);
@@ -192,7 +204,7 @@ TEST(CrashSignals, AStackOverflowStillGivesTheTerminalBack) {
   ASSERT_TRUE(child.ready());
   const int status = child.wait();
   ASSERT_NE(status, -1);
-#if defined(__SANITIZE_ADDRESS__)
+#if KESTRANO_TEST_ASAN
   // The sanitizer's own handler reports the overflow and exits.
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
 #else
