@@ -68,6 +68,10 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
         progress.update(done.booklets, done.coupons);
       });
   progress.clear();
+  if (const int left = port->codesLeftOut(); left > 0) {
+    machine.say(std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
+                " printed without a payment code: no free cells on the coupon were big enough for it");
+  }
   if (outcome.failedCode) {
     machine.say(booklets[static_cast<size_t>(outcome.printed)].name + ": " +
                 printFailure(*outcome.failedCode) + "; " + printedBefore(outcome.printed));

@@ -57,6 +57,8 @@ class PrinterPort {
   virtual void couponStarts(const std::string& /*codeText*/) {}
   // The coupon's own lines are done; what follows separates it from the next.
   virtual void couponEnds() {}
+  // Coupons whose payment code found no room on the page, since the port was made.
+  virtual int codesLeftOut() const { return 0; }
 };
 
 }  // namespace kestrano

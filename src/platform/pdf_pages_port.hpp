@@ -45,8 +45,7 @@ class PdfPagesPort : public PrinterPort {
   void couponStarts(const std::string& codeText) override;
   void couponEnds() override;
 
-  // Coupons whose payment code found no free cells big enough, since the start.
-  int codesNotPlaced() const { return codesNotPlaced_; }
+  int codesLeftOut() const override { return codesNotPlaced_; }
 
  private:
   struct CouponMark {

@@ -15,6 +15,8 @@
 #include "paper/booklet_run.hpp"
 #include "platform/posix_disk.hpp"
 #include "screens/print_support.hpp"
+#include "platform/pdf_folder.hpp"
+#include "platform/pdf_pages_port.hpp"
 #include "support/fakes.hpp"
 #include "support/sample_booklet.hpp"
 
@@ -325,6 +327,30 @@ TEST_F(BatchProgram, ProgressOnATerminalOnly) {
   const size_t end = progress.rfind(last);
   ASSERT_NE(end, std::string::npos) << progress;
   EXPECT_EQ(progress.substr(end + last.size()), "\r" + std::string(last.size() - 1, ' ') + "\r");
+}
+
+}  // namespace
+}  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+// A coupon whose Code 128 finds no room is printed without it, and the run says so.
+TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
+  saveBooklet("wide.bk", customer("WIDE ACCOUNT", std::string(60, 'W').c_str(), 2));
+  saveBooklet("plain.bk", test::sampleBooklet(2));
+  std::filesystem::create_directory(dir.path() / "pdf");
+  machine.openPort = [this] {
+    return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>((dir.path() / "pdf").string()),
+                                          SheetChoice{}, PaymentCodeKind::code128);
+  };
+  EXPECT_EQ(run({"plain.bk"}), 0);
+  EXPECT_TRUE(said.empty()) << said.front();
+  EXPECT_EQ(run({"plain.bk", "wide.bk"}), 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0],
+            "2 coupons were printed without a payment code: no free cells on the coupon were big "
+            "enough for it");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::filesystem::path printToPdf(const test::TempDir& dir, const std::string& fo
   PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code);
   PrinterStream stream(port);
   printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
-  if (notPlaced) *notPlaced = port.codesNotPlaced();
+  if (notPlaced) *notPlaced = port.codesLeftOut();
   for (const auto& entry : std::filesystem::directory_iterator(out)) return entry.path();
   ADD_FAILURE() << "no PDF in " << out;
   return {};
