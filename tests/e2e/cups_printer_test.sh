@@ -4,12 +4,8 @@
 # delivers the raw bytes unchanged, and a scheduler that is down (24) or a
 # queue that is not there (57) shows the error display while the program goes on.
 source "$(dirname "$0")/lib.sh"
-source "$E2E_SOURCE/tests/support/private_cups.sh"
 
-private_cups_start
-raw_listener_start
-trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
-private_cups_add_raw_queue coupons
+e2e_with_private_cups coupons
 
 e2e_with_setup
 e2e_sample_booklet 7

@@ -4,12 +4,8 @@
 # scheduler that is down fails the first booklet, in words.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_SOURCE/tests/batch/print_lib.sh"
-source "$E2E_SOURCE/tests/support/private_cups.sh"
 
-private_cups_start
-raw_listener_start
-trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
-private_cups_add_raw_queue coupons
+e2e_with_private_cups coupons
 
 e2e_with_setup
 print_samples

@@ -178,3 +178,13 @@ e2e_wait_within() {
     sleep 0.02
   done
 }
+
+# A private CUPS scheduler with a queue named $1 whose printer is a loopback
+# listener (tests/support/private_cups.sh), stopped with everything else.
+e2e_with_private_cups() {
+  source "$E2E_SOURCE/tests/support/private_cups.sh"
+  private_cups_start
+  raw_listener_start
+  trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
+  private_cups_add_raw_queue "$1"
+}
