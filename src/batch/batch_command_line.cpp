@@ -1,5 +1,7 @@
 #include "batch/batch_command_line.hpp"
 
+#include "paper/command_words.hpp"
+
 #include <charconv>
 #include <string_view>
 
@@ -111,40 +113,15 @@ std::optional<std::string> checkTogether(const BatchCommandLine& line) {
 
 BatchCommandLine readBatchCommandLine(int argc, const char* const* argv) {
   BatchCommandLine line;
-  bool optionsOver = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (optionsOver || word.size() < 2 || word[0] != '-') {
-      line.booklets.emplace_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsOver = true;
-      continue;
-    }
-    const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
-    const std::string_view name = word.substr(0, equals);
-    std::optional<std::string> refused;
-    if (isFlag(name)) {
-      if (equals != std::string_view::npos) refused = std::string(name) + " takes no value";
-      else refused = takeFlag(name, line);
-    } else if (takesValue(name)) {
-      if (equals != std::string_view::npos) {
-        refused = takeValue(name, word.substr(equals + 1), line);
-      } else if (i + 1 < argc) {
-        refused = takeValue(name, argv[++i], line);
-      } else {
-        refused = std::string(name) + " needs a value";
-      }
-    } else {
-      refused = "unknown option '" + std::string(word) + "'";
-    }
-    if (refused) {
-      line.error = refused;
-      return line;
-    }
-  }
-  if (!line.help && !line.version) line.error = checkTogether(line);
+  CommandWords how;
+  how.optionPrefix = "-";  // -o is an option too, so no booklet name begins with '-'
+  how.isFlag = isFlag;
+  how.takesValue = takesValue;
+  how.flag = [&line](std::string_view name) { return takeFlag(name, line); };
+  how.value = [&line](std::string_view name, std::string_view value) { return takeValue(name, value, line); };
+  how.word = [&line](const char* word) { line.booklets.emplace_back(word); };
+  line.error = readCommandWords(argc, argv, how);
+  if (!line.error && !line.help && !line.version) line.error = checkTogether(line);
   return line;
 }
 

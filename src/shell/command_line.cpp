@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/command_words.hpp"
 #include "shell/program.hpp"
 
 namespace kestrano {
@@ -10,46 +11,20 @@ namespace kestrano {
 CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   std::vector<const char*> words{argc > 0 ? argv[0] : "kestrano"};
-  bool optionsOver = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (optionsOver || word.substr(0, 2) != "--") {
-      words.push_back(argv[i]);
-      continue;
-    }
-    if (word == "--") {
-      optionsOver = true;
-      continue;
-    }
-    if (word == "--help") {
-      line.help = true;
-      continue;
-    }
-    if (word == "--version") {
-      line.version = true;
-      continue;
-    }
-    const size_t equals = word.find('=');
-    const std::string_view name = word.substr(0, equals);
-    if (!isPrintOption(name)) {
-      line.error = "unknown option '" + std::string(word) + "' (see --help)";
-      return line;
-    }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = word.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      line.error = std::string(name) + " needs a value (see --help)";
-      return line;
-    }
-    if (auto refused = takePrintOption(name, value, line.print)) {
-      line.error = *refused;
-      return line;
-    }
-  }
-  line.bookletName = commandLineText(static_cast<int>(words.size()), words.data());
+  CommandWords how;
+  how.isFlag = [](std::string_view name) { return name == "--help" || name == "--version"; };
+  how.takesValue = isPrintOption;
+  how.flag = [&line](std::string_view name) -> std::optional<std::string> {
+    (name == "--help" ? line.help : line.version) = true;
+    return std::nullopt;
+  };
+  how.value = [&line](std::string_view name, std::string_view value) {
+    return takePrintOption(name, value, line.print);
+  };
+  how.word = [&words](const char* word) { words.push_back(word); };
+  how.hint = " (see --help)";
+  line.error = readCommandWords(argc, argv, how);
+  if (!line.error) line.bookletName = commandLineText(static_cast<int>(words.size()), words.data());
   return line;
 }
 
