@@ -205,26 +205,8 @@ void BM_PrintRunIntoLpt1File(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintRunIntoLpt1File)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
-  const int couponCount = static_cast<int>(state.range(0));
-  BenchDir dir;
-  const std::string& bytes = runBytes(couponCount);
-  for (auto _ : state) {
-    state.PauseTiming();
-    unlink(dir.lpt1().c_str());
-    state.ResumeTiming();
-    const int fd = open(dir.lpt1().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
-    close(fd);
-  }
-  countCoupons(state, couponCount);
-}
-BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
-
-// For reference: the same bytes in writes of the printer stream's block size.
-void BM_PlainWritesInBlocks(benchmark::State& state) {
-  const int couponCount = static_cast<int>(state.range(0));
-  const size_t block = static_cast<size_t>(state.range(1));
+// The run's bytes into a fresh LPT1 file in writes of `block` bytes.
+void writeInBlocks(benchmark::State& state, int couponCount, size_t block) {
   BenchDir dir;
   const std::string& bytes = runBytes(couponCount);
   for (auto _ : state) {
@@ -238,6 +220,17 @@ void BM_PlainWritesInBlocks(benchmark::State& state) {
     close(fd);
   }
   countCoupons(state, couponCount);
+}
+
+void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
+  const int couponCount = static_cast<int>(state.range(0));
+  writeInBlocks(state, couponCount, runBytes(couponCount).size());
+}
+BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// For reference: the same bytes in writes of the printer stream's block size.
+void BM_PlainWritesInBlocks(benchmark::State& state) {
+  writeInBlocks(state, static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
 }
 BENCHMARK(BM_PlainWritesInBlocks)
     ->Args({10000, 32768})

@@ -20,11 +20,6 @@
 
 namespace {
 
-std::optional<std::string> environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 // The report of an error that ended the program: one that came before the
 // setup was read names the setup file and where the delivered one is.
 std::string reportOf(int code, bool setupRead) {

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::optional<std::string> environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 void say(const std::string& line) {
   std::fprintf(stderr, "kestrano-print: %s\n", line.c_str());
 }

@@ -34,6 +34,9 @@ struct JobTicket {
   bool paperAdvance = false;  // the job only moves the paper
 };
 
+// The title of a customer's job, in UTF-8: the name and the account.
+std::string jobTitle(const JobTicket& ticket);
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;

@@ -1,6 +1,5 @@
 #include "platform/cups_ports.hpp"
 
-#include "console/cp437.hpp"
 #include "console/device_error.hpp"
 #include "platform/cups_queue.hpp"
 
@@ -28,12 +27,6 @@ std::unique_ptr<CupsJob> startCupsJob(const std::string& queue, const JobTicket&
 }
 
 }  // namespace
-
-std::string jobTitle(const JobTicket& ticket) {
-  std::string title = utf8FromCp437(ticket.customerName);
-  if (!ticket.account.empty()) title += " (" + utf8FromCp437(ticket.account) + ")";
-  return title.empty() ? "KESTRANO booklet" : title;
-}
 
 PortResult CupsDocument::open(const JobTicket& ticket, double sheetWidth, double sheetHeight) {
   PortResult result;

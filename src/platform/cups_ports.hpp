@@ -42,7 +42,4 @@ class CupsRawPort : public PrinterPort {
   std::unique_ptr<CupsJob> job_;
 };
 
-// The title of a customer's job: the name and the account.
-std::string jobTitle(const JobTicket& ticket);
-
 }  // namespace kestrano

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #ifndef KESTRANO_DATA_DIR
 #define KESTRANO_DATA_DIR "/usr/local/share/kestrano"
@@ -20,6 +21,11 @@ std::string deliveredSetupPath() {
     if (access(inSource.c_str(), R_OK) == 0) return inSource;
   }
   return std::string(KESTRANO_DATA_DIR) + "/KQSETUP";
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 }  // namespace kestrano

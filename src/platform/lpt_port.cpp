@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/posix_disk.hpp"
 #include "platform/signals.hpp"
 
 namespace kestrano {
@@ -38,12 +39,6 @@ PrinterStatus lockExclusively(int fd, int timeoutMs, const std::function<bool()>
     if (stop && stop()) return PrinterStatus::stopped;
     sleepSeconds(sliceMs / 1000.0);
   }
-}
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace

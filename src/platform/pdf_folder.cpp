@@ -47,18 +47,14 @@ std::string fileNameOf(const std::string& account, const std::string& customerNa
 PortResult PdfFolder::open(const JobTicket& ticket, double, double) {
   abandon();
   stem_ = fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
-  temporary_ = folder_ + "/.kestrano-print-" + std::to_string(getpid()) + "-XXXXXX";
+  temporary_ = temporaryPattern(folder_);
   fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
     temporary_.clear();
     return diskFailure(error);
   }
-  fchmod(fd_, [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }());
+  fchmod(fd_, newFileMode());
   return {};
 }
 

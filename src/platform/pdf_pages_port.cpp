@@ -7,7 +7,6 @@
 
 #include "console/cp437.hpp"
 #include "paper/free_cells.hpp"
-#include "platform/cups_ports.hpp"
 #include "platform/grid_font.hpp"
 #include "platform/payment_code_drawing.hpp"
 

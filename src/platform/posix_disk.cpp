@@ -20,12 +20,6 @@ namespace {
 
 [[noreturn]] void fail(int error, bool reading) { throw DeviceError{diskErrorCode(error, reading)}; }
 
-std::string parentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 constexpr const char* savePrefix = ".kestrano-save-";
 
 // The file a name finally stands for: symbolic links followed, also a link
@@ -38,7 +32,7 @@ std::string finalTarget(std::string path) {
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n < 0) fail(errno, false);
     target.resize(static_cast<size_t>(n));
-    path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+    path = target.front() == '/' ? target : folderOf(path) + "/" + target;
   }
   fail(ELOOP, false);
 }
@@ -46,12 +40,6 @@ std::string finalTarget(std::string path) {
 bool onReadOnlyMount(const std::string& folder) {
   struct statvfs fs {};
   return statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
-}
-
-// A save's temporary file carries its process's id, so that one left by a
-// process that is gone can be told from one being written now.
-std::string temporaryPattern(const std::string& folder) {
-  return folder + "/" + savePrefix + std::to_string(getpid()) + "-XXXXXX";
 }
 
 bool isSaveFile(const char* name) { return std::strncmp(name, savePrefix, std::strlen(savePrefix)) == 0; }
@@ -126,6 +114,24 @@ class FdOutput : public OutputFile {
 
 }  // namespace
 
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary file carries its process's id, so that one left by a process
+// that is gone can be told from one being written now.
+std::string temporaryPattern(const std::string& folder) {
+  return folder + "/" + savePrefix + std::to_string(getpid()) + "-XXXXXX";
+}
+
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
 int diskErrorCode(int error, bool reading) {
   switch (error) {
     case ENOENT: return reading ? errorCode::fileNotFound : errorCode::pathNotFound;
@@ -158,7 +164,7 @@ std::unique_ptr<InputFile> PosixDisk::openRead(const std::string& name) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT && !exists(parentOf(path))) throw DeviceError{errorCode::pathNotFound};
+    if (error == ENOENT && !exists(folderOf(path))) throw DeviceError{errorCode::pathNotFound};
     fail(error, true);
   }
   struct stat st {};
@@ -173,7 +179,7 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   checkName(name);
   // Through links to the file that is finally replaced; the links stay links.
   const std::string path = finalTarget(pathOf(name));
-  const std::string folder = parentOf(path);
+  const std::string folder = folderOf(path);
   struct stat st {};
   const bool present = stat(path.c_str(), &st) == 0;
   if (present && S_ISDIR(st.st_mode)) throw DeviceError{errorCode::pathFileAccess};
@@ -196,12 +202,7 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
     // The owner and group of the old file where the process may give them.
     if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
   }
-  const mode_t mode = present ? (st.st_mode & 07777) : [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  fchmod(fd, mode);
+  fchmod(fd, present ? (st.st_mode & 07777) : newFileMode());
   return std::make_unique<FdOutput>(fd, temporary, path);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "console/disk.hpp"
@@ -23,6 +25,17 @@ class PosixDisk : public Disk {
   std::string pathOf(const std::string& name) const;
   std::string directory_;
 };
+
+// The folder of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+// The mkostemp pattern of a temporary file in a folder: a save's, or a PDF's
+// while it is written. Such files are never listed, and those of a process
+// that is gone are removed.
+std::string temporaryPattern(const std::string& folder);
+
+// The mode of a new file: read and write for all, less the umask.
+mode_t newFileMode();
 
 // Removes the temporary files of saves whose process is gone.
 void removeStaleSaveFiles(const std::string& folder);
