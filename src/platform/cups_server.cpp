@@ -21,6 +21,16 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) { 
 
 }  // namespace
 
+ipp_t* newQueueRequest(int operation, const std::string& queue) {
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                   queue.c_str());
+  ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  return request;
+}
+
 CupsServer::CupsServer(const CupsSettings& settings) {
   cupsSetPasswordCB2(noPassword, nullptr);
   // An empty name makes libcups look at CUPS_SERVER and client.conf again.
@@ -54,12 +64,7 @@ CupsQueue CupsServer::findQueue(const std::string& name) {
     }
     wanted = chosen;
   }
-  char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   wanted.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* request = newQueueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, wanted);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
   ipp_t* response = cupsDoRequest(http_, request, "/");
   ipp_attribute_t* found = response != nullptr && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE

@@ -6,6 +6,7 @@
 #include <string>
 
 typedef struct _http_s http_t;  // libcups' connection; its header stays out of the program
+typedef struct _ipp_s ipp_t;    // and one of its requests
 
 namespace kestrano {
 
@@ -29,6 +30,9 @@ struct CupsSettings {
   // How long one answer may be waited for before the scheduler counts as gone.
   int answerSeconds = 30;
 };
+
+// A new IPP request of `operation` (an ipp_op_t) about the queue, from this user.
+ipp_t* newQueueRequest(int operation, const std::string& queue);
 
 class CupsServer {
  public:
