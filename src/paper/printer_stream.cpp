@@ -1,5 +1,4 @@
 #include "paper/printer_stream.hpp"
-#include "records/money.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +7,7 @@
 
 #include "console/device_error.hpp"
 #include "console/number_text.hpp"
+#include "records/money.hpp"
 
 namespace kestrano {
 namespace {
