@@ -103,7 +103,7 @@ print_batch --printer alone.prn a.bk
 mkfifo "$E2E_DIR/spool"
 cat "$E2E_DIR/spool" >"$E2E_DIR/got" &
 reader=$!
-trap 'kill $reader 2>/dev/null || true; e2e_cleanup' EXIT
+e2e_started "$reader"
 print_batch --printer spool a.bk b.bk c.bk
 wait $reader || true
 [ "$PRINT_STATUS" -eq 1 ] || fail "a spooler gone: status $PRINT_STATUS"

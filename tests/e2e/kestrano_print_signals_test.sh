@@ -10,15 +10,6 @@ e2e_with_setup
 print_samples
 mkfifo "$E2E_DIR/spool"
 
-pids=()
-stop_all() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  e2e_cleanup
-}
-trap stop_all EXIT
-
 # A spooler: every job read from the FIFO and appended to a file, until it is stopped.
 start_spooler() {
   python3 -c '
@@ -29,7 +20,7 @@ with open(sys.argv[2], "ab") as out:
             out.write(job.read())
             out.flush()' "$E2E_DIR/spool" "$E2E_DIR/$1" &
   SPOOLER=$!
-  pids+=("$SPOOLER")
+  e2e_started "$SPOOLER"
 }
 
 # kestrano-print in a terminal of its own, everything it writes to the
@@ -69,7 +60,7 @@ e2e_wait_for "EXIT=0"
 for signal in TERM INT; do
   (cd "$E2E_DIR" && exec "$E2E_PRINT" --printer spool a.bk b.bk) 2>"$E2E_DIR/err" &
   pid=$!
-  pids+=("$pid")
+  e2e_started "$pid"
   sleep 0.5
   kill -s "$signal" "$pid"
   started=$SECONDS
@@ -89,7 +80,7 @@ done
 mkdir "$E2E_DIR/pdfs"
 (cd "$E2E_DIR" && exec "$E2E_PRINT" --csv many.csv --printer pdf:pdfs) 2>"$E2E_DIR/err" &
 pid=$!
-pids+=("$pid")
+e2e_started "$pid"
 for _ in $(seq 1 200); do
   [ -n "$(find "$E2E_DIR/pdfs" -name '*.pdf' -print -quit)" ] && break
   sleep 0.05
@@ -109,7 +100,7 @@ done
 print_batch --csv many.csv --printer many.prn
 (cd "$E2E_DIR" && exec "$E2E_PRINT" --render many.prn -o drawn.pdf) 2>"$E2E_DIR/err" &
 pid=$!
-pids+=("$pid")
+e2e_started "$pid"
 sleep 0.5
 kill -TERM "$pid"
 status=0
