@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The speed of the paper paths, each against its peer, side by side in one run:
+interleaved rounds (ours, then the peer, round after round), medians.
+
+  1. a 1,000-coupon booklet to pdf:, against CUPS's texttopdf on the same text
+  2. 1,000 booklets of 12 coupons from CSV to pdf:, against writing 1,000 files
+     of the same sizes, each fsynced and renamed
+  3. the same run with --payment-code code128, against the run without
+  4. the peak memory of the 1,000-booklet run
+  5. kestrano's start-up to the main menu drawn, against a bare curses program
+  6. kestrano-print of a 32,767-coupon booklet into LPT1, against cat of the
+     same bytes into a file
+
+Every run writes into a folder of its own, made for it: a folder emptied or
+deleted just before would leave ext4 with inodes it does not reuse for
+minutes, which slows the next run's file creation. The folders are left
+where they are (the work folder is named at the end); remove it when done.
+
+usage: speed_bench.py BUILD_DIR [ROUNDS]   (a Release build of kestrano and kestrano-print)"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TEXTTOPDF = "/usr/lib/cups/filter/texttopdf"
+TEXT_OPTIONS = "cpi=10 lpi=6 page-top=0 page-bottom=0 page-left=18 page-right=18"
+
+# A terminal program drawing one line and waiting for a key, as curses does at its lightest.
+BARE_CURSES = r"""
+#include <curses.h>
+#include <locale.h>
+int main(void) {
+  setlocale(LC_ALL, "");
+  initscr(); cbreak(); noecho(); keypad(stdscr, TRUE);
+  mvaddstr(12, 30, "Version 1.1");
+  refresh();
+  getch();
+  endwin();
+  return 0;
+}
+"""
+
+# Files of the given sizes, each written, fsynced and renamed into place, as
+# a folder of PDF files is made whole: argv is the folder, then the sizes.
+REFERENCE_WRITER = r"""
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  static char bytes[1 << 20];
+  memset(bytes, 'x', sizeof bytes);
+  char temporary[4096], final[4096];
+  for (int i = 2; i < argc; ++i) {
+    long size = atol(argv[i]);
+    snprintf(temporary, sizeof temporary, "%s/.f%05d.tmp", argv[1], i);
+    snprintf(final, sizeof final, "%s/f%05d.pdf", argv[1], i);
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    while (size > 0) {
+      long part = size < (long)sizeof bytes ? size : (long)sizeof bytes;
+      if (write(fd, bytes, (size_t)part) != part) return 1;
+      size -= part;
+    }
+    if (fsync(fd) != 0 || close(fd) != 0 || rename(temporary, final) != 0) return 1;
+  }
+  int dir = open(argv[1], O_RDONLY | O_DIRECTORY);
+  return dir < 0 || fsync(dir) != 0;
+}
+"""
+
+
+class Work:
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="kestrano-speed-")
+        self.count = 0
+
+    def fresh(self, name):
+        """A new folder with the delivered setup file in it."""
+        self.count += 1
+        path = os.path.join(self.root, f"{name}-{self.count:03d}")
+        os.mkdir(path)
+        shutil.copy(os.path.join(SOURCE, "data", "KQSETUP"), path)
+        return path
+
+    def file(self, name):
+        return os.path.join(self.root, name)
+
+
+def compile_c(work, name, source, libraries):
+    path = work.file(name)
+    with open(path + ".c", "w") as f:
+        f.write(source)
+    subprocess.run(["cc", "-O2", "-o", path, path + ".c", *libraries], check=True)
+    return path
+
+
+def timed(argv, cwd, stdout=None):
+    """(wall seconds, peak resident kB) of one whole process."""
+    out = os.open(stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644) if stdout else None
+    null = os.open(os.devnull, os.O_WRONLY)
+    actions = [(null, 2)] + ([(out, 1)] if out is not None else [])
+    start = time.perf_counter()
+    pid = _spawn_in(argv, cwd, actions)
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    for fd in (out, null):
+        if fd is not None:
+            os.close(fd)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(f"{argv} failed with {status}")
+    return wall, usage.ru_maxrss
+
+
+def _spawn_in(argv, cwd, actions):
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.chdir(cwd)
+            for source, target in actions:
+                os.dup2(source, target)
+            os.execv(argv[0], argv)
+        finally:
+            os._exit(127)
+    return pid
+
+
+def startup(argv, cwd):
+    """Seconds from start to the marker drawn on an 80 x 25 pseudo-terminal."""
+    start = time.perf_counter()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.environ["TERM"] = "xterm-256color"
+        os.execv(argv[0], argv)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    data = b""
+    while b"Version 1.1" not in data:
+        ready, _, _ = select.select([fd], [], [], 10)
+        if not ready:
+            raise TimeoutError(argv)
+        data += os.read(fd, 65536)
+    wall = time.perf_counter() - start
+    os.kill(pid, 15)
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return wall
+
+
+def loans(path, rows, payments):
+    with open(path, "w") as f:
+        f.write("name,account,payment,payments,start,final\n")
+        for i in range(1, rows + 1):
+            f.write(f"CUSTOMER NUMBER {i:04d},ACCT-{i:04d},{50 + i % 400}.{i % 100:02d},"
+                    f"{payments},{1 + i % 12:02d}/15/91,130.25\n")
+
+
+def folder_sizes(path):
+    return [os.path.getsize(os.path.join(path, n)) for n in sorted(os.listdir(path)) if n.endswith(".pdf")]
+
+
+def folder_bytes(path):
+    return sum(folder_sizes(path))
+
+
+def summary(name, ours, peer, peer_name, unit=1000, unit_name="ms"):
+    ratios = [a / b for a, b in zip(ours, peer)]
+    print(f"{name}\n    ours {statistics.median(ours) * unit:8.1f} {unit_name}"
+          f"   {peer_name} {statistics.median(peer) * unit:8.1f} {unit_name}"
+          f"   ratio of medians {statistics.median(ours) / statistics.median(peer):.2f}x"
+          f" (rounds {min(ratios):.2f} to {max(ratios):.2f}x)")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    kestrano, printer = os.path.join(build, "kestrano"), os.path.join(build, "kestrano-print")
+    work = Work()
+    curses = compile_c(work, "bare-curses", BARE_CURSES, ["-lncursesw"])
+    writer = compile_c(work, "reference-writer", REFERENCE_WRITER, [])
+    loans(work.file("one1000.csv"), 1, 1000)
+    loans(work.file("one32767.csv"), 1, 32767)
+    loans(work.file("loans.csv"), 1000, 12)
+
+    # The peers' inputs: the raw text of the runs, as kestrano-print prints it.
+    raw1000 = work.fresh("raw")
+    timed([printer, "--csv", work.file("one1000.csv")], raw1000)
+    with open(os.path.join(raw1000, "LPT1"), "rb") as f:
+        text = f.read().decode("cp437")
+    with open(work.file("run1000.txt"), "w", encoding="utf-8") as f:
+        f.write(text)
+    raw32767 = work.fresh("raw")
+    timed([printer, "--csv", work.file("one32767.csv")], raw32767)
+    lpt1_32767 = os.path.join(raw32767, "LPT1")
+    sizes_dir = work.fresh("sizes")
+    timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], sizes_dir)
+    sizes = [str(s) for s in folder_sizes(sizes_dir)]
+
+    rows = {k: ([], []) for k in ("single", "batch", "code128", "start", "raw")}
+    memory, pdf_bytes, code_bytes = [], [], []
+    for _ in range(rounds):
+        d = work.fresh("single")
+        rows["single"][0].append(timed([printer, "--csv", work.file("one1000.csv"), "--printer", "pdf:."], d)[0])
+        rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
+                                        f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
+
+        d = work.fresh("batch")
+        wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
+        rows["batch"][0].append(wall)
+        memory.append(rss)
+        pdf_bytes.append(folder_bytes(d))
+        d = work.fresh("written")
+        rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
+
+        d = work.fresh("code128")
+        rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
+                                         "--payment-code", "code128"], d)[0])
+        code_bytes.append(folder_bytes(d))
+        rows["code128"][1].append(rows["batch"][0][-1])
+
+        d = work.fresh("start")
+        rows["start"][0].append(startup([kestrano], d))
+        rows["start"][1].append(startup([curses], d))
+
+        d = work.fresh("lpt1")
+        rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
+        rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
+
+    print(f"{rounds} interleaved rounds, medians; every run in a fresh folder under {work.root}")
+    summary("1. a 1,000-coupon booklet to pdf:, whole process", *rows["single"], "texttopdf")
+    summary("2. 1,000 booklets of 12 coupons from CSV to pdf:", *rows["batch"], "1,000 files fsynced+renamed")
+    summary("3. the same run with --payment-code code128", *rows["code128"], "without")
+    print(f"    PDF bytes: {statistics.median(code_bytes) / 1e6:.2f} MB with code128,"
+          f" {statistics.median(pdf_bytes) / 1e6:.2f} MB without")
+    print(f"4. peak memory of the 1,000-booklet run\n    median {statistics.median(memory) / 1024:.1f} MB"
+          f" (rounds {min(memory) / 1024:.1f} to {max(memory) / 1024:.1f} MB)")
+    summary("5. start-up of kestrano to the main menu drawn", *rows["start"], "bare curses")
+    summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
+
+
+if __name__ == "__main__":
+    main()
