@@ -9,8 +9,10 @@ build=$(readlink -f "${1:-build-bench-batch}")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRANO_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target kestrano-print >/dev/null
 
+# A fresh folder each time, left in place: ext4 does not reuse a deleted
+# folder's inodes for minutes, and the next run's files would be slower to make.
 work=$(mktemp -d /tmp/kestrano-batch-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+echo "the runs' files are left in $work"
 cp data/KQSETUP "$work/KQSETUP"
 {
   echo "name,account,payment,payments,start,final"

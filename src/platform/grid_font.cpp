@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
-#include "paper/sheet_layout.hpp"
 #include "console/cp437.hpp"
+#include "paper/sheet_layout.hpp"
 #include "platform/page_drawing.hpp"
 
 namespace kestrano {
@@ -103,9 +106,6 @@ GridFont::GridFont(const std::string& path) {
     g.blank = c == U' ';
     g.stretched = c >= 0x2500 && c <= 0x259F;
     g.index = FT_Get_Char_Index(face, c);
-    const std::string utf8 = utf8FromCp437(std::string(1, static_cast<char>(byte)));
-    utf8.copy(g.utf8, sizeof g.utf8 - 1);
-    g.utf8Length = utf8.size();
   }
 
   face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -114,6 +114,15 @@ GridFont::GridFont(const std::string& path) {
     releaseFace(ft);
     throw DrawingError("cairo could not take the font " + path);
   }
+}
+
+const GridFont& GridFont::shared(const std::string& path) {
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<GridFont>> loaded;
+  const std::lock_guard lock(guard);
+  std::unique_ptr<GridFont>& font = loaded[path];
+  if (!font) font = std::make_unique<GridFont>(path);
+  return *font;
 }
 
 GridFont::~GridFont() {

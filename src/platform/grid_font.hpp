@@ -16,6 +16,9 @@ class GridFont {
  public:
   // Throws DrawingError when the font file is missing or unreadable.
   explicit GridFont(const std::string& path);
+  // The font of `path`, loaded once for the life of the process: a face
+  // loaded for each document costs its time and, in cairo's caches, memory.
+  static const GridFont& shared(const std::string& path);
   ~GridFont();
   GridFont(const GridFont&) = delete;
   GridFont& operator=(const GridFont&) = delete;
@@ -24,8 +27,6 @@ class GridFont {
     unsigned long index = 0;  // 0 (the font's missing glyph) when the font lacks it
     bool stretched = false;   // box drawing or block: drawn with boxMatrix
     bool blank = true;        // nothing to draw
-    char utf8[5] = {};        // the character, so the PDF's text reads back
-    size_t utf8Length = 0;
   };
 
   cairo_font_face_t* face() const { return face_; }

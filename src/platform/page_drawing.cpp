@@ -34,7 +34,7 @@ void throwIfFailed(cairo_status_t status, const char* doing) {
 class PagePainter {
  public:
   PagePainter(const std::string& fontPath, PageHook hook)
-      : font_(gridFontPath(fontPath)), hook_(std::move(hook)) {
+      : font_(GridFont::shared(gridFontPath(fontPath))), hook_(std::move(hook)) {
     options_ = cairo_font_options_create();
     // Outlines as drawn, at the computed places: hinting would pull the
     // stretched glyphs off the line edges in pictures.
@@ -67,44 +67,34 @@ class PagePainter {
   }
 
  private:
-  // The glyphs of one font matrix with their text, in the page's order.
-  struct Run {
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string text;
-  };
-
   // A page's glyphs go out in two runs, one for each font matrix, line by
   // line and left to right: every call costs cairo a recorded operation and
-  // its analysis, so a few big ones draw a page fastest.
+  // its analysis, so a few big ones draw a page fastest. Plain glyphs, no
+  // text clusters: the font's own character map gives the PDF's text back,
+  // and cairo then has no cluster to check and map for each glyph.
   void gatherLine(const std::string& cells, const CellGrid& grid, int line) {
     for (size_t column = 0; column < cells.size(); ++column) {
       const GridFont::Glyph& g = font_.glyph(static_cast<std::uint8_t>(cells[column]));
       if (g.blank) continue;
-      Run& run = g.stretched ? boxes_ : text_;
+      std::vector<cairo_glyph_t>& run = g.stretched ? boxes_ : text_;
       const double baseline = g.stretched ? font_.boxBaseline() : font_.textBaseline();
-      run.glyphs.push_back({g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
-      run.text.append(g.utf8, g.utf8Length);
-      run.clusters.push_back({static_cast<int>(g.utf8Length), 1});
+      run.push_back(
+          {g.index, grid.cellLeft(static_cast<int>(column)), grid.lineTop(line) + baseline});
     }
   }
 
-  void show(cairo_t* cr, Run& run, bool stretched) {
-    if (run.glyphs.empty()) return;
+  void show(cairo_t* cr, std::vector<cairo_glyph_t>& run, bool stretched) {
+    if (run.empty()) return;
     cairo_set_font_matrix(cr, stretched ? &font_.boxMatrix() : &font_.textMatrix());
-    cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.glyphs.data(),
-                           static_cast<int>(run.glyphs.size()), run.clusters.data(),
-                           static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
-    run.glyphs.clear();
-    run.text.clear();
-    run.clusters.clear();
+    cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+    run.clear();
   }
 
-  GridFont font_;
+  const GridFont& font_;
   PageHook hook_;
   cairo_font_options_t* options_ = nullptr;
-  Run text_;
-  Run boxes_;
+  std::vector<cairo_glyph_t> text_;
+  std::vector<cairo_glyph_t> boxes_;
 };
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrano {
@@ -122,11 +126,10 @@ class TextFont {
             std::max(ink.x_advance, ink.x_bearing + ink.width)};
   }
 
-  void select(cairo_t* cr) const {
-    cairo_set_font_face(cr, face_);
-    cairo_set_font_size(cr, size_);
-    cairo_set_font_options(cr, options_);
-  }
+  // The text's glyphs as shapes at the pen position (x, baseline), the same
+  // outlines as the font's: not text, so the page's text stays the printer's
+  // paper alone, as a program reading the page back expects.
+  void drawShapes(cairo_t* cr, const std::string& text, double x, double baseline) const;
 
  private:
   double size_;
@@ -134,6 +137,68 @@ class TextFont {
   cairo_font_options_t* options_ = nullptr;
   cairo_scaled_font_t* scaled_ = nullptr;
 };
+
+// Each glyph's outline recorded once for the life of the process and drawn
+// from there wherever it is needed: a PDF then holds one copy of each glyph
+// (a form it draws again and again), not its outline once for each coupon.
+class GlyphShapes {
+ public:
+  static GlyphShapes& shared() {
+    static GlyphShapes shapes;
+    return shapes;
+  }
+  GlyphShapes(const GlyphShapes&) = delete;
+  GlyphShapes& operator=(const GlyphShapes&) = delete;
+
+  // A surface with the glyph's outline filled in black, its origin at the pen.
+  cairo_surface_t* shape(cairo_scaled_font_t* font, cairo_font_face_t* face, double size,
+                         unsigned long glyph) {
+    const std::lock_guard lock(guard_);
+    cairo_surface_t*& surface = shapes_[{face, size, glyph}];
+    if (surface == nullptr) {
+      if (faces_.insert(face).second)
+        cairo_font_face_reference(face);  // no other face takes its address
+      cairo_glyph_t at{glyph, 0, 0};
+      cairo_text_extents_t ink;
+      cairo_scaled_font_glyph_extents(font, &at, 1, &ink);
+      const cairo_rectangle_t extents{std::floor(ink.x_bearing) - 1, std::floor(ink.y_bearing) - 1,
+                                      std::ceil(ink.width) + 2, std::ceil(ink.height) + 2};
+      surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_scaled_font(cr, font);
+      cairo_glyph_path(cr, &at, 1);
+      cairo_fill(cr);
+      cairo_destroy(cr);
+    }
+    return surface;
+  }
+
+ private:
+  GlyphShapes() = default;
+  ~GlyphShapes() {
+    for (auto& [key, surface] : shapes_) cairo_surface_destroy(surface);
+    for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
+  }
+  std::mutex guard_;
+  std::map<std::tuple<cairo_font_face_t*, double, unsigned long>, cairo_surface_t*> shapes_;
+  std::set<cairo_font_face_t*> faces_;
+};
+
+void TextFont::drawShapes(cairo_t* cr, const std::string& text, double x, double baseline) const {
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(scaled_, x, baseline, text.data(),
+                                       static_cast<int>(text.size()), &glyphs, &count, nullptr,
+                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    cairo_surface_t* shape = GlyphShapes::shared().shape(scaled_, face_, size_, glyphs[i].index);
+    cairo_set_source_surface(cr, shape, glyphs[i].x, glyphs[i].y);
+    cairo_paint(cr);
+  }
+  cairo_glyph_free(glyphs);
+}
 
 // Where each part goes, in points from the box's top left corner.
 struct Layout {
@@ -248,12 +313,7 @@ PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::strin
     fillBars(cr, *code, box.x + quiet, box.y + quiet, layout->module, layout->module);
   } else {
     fillBars(cr, *code, box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight);
-    font->select(cr);
-    cairo_move_to(cr, box.x + layout->textPen, box.y + layout->textBaseline);
-    // Outlines, not text: the page's text stays the printer's paper alone, as
-    // a program reading the page back expects.
-    cairo_text_path(cr, shown.c_str());
-    cairo_fill(cr);
+    font->drawShapes(cr, shown, box.x + layout->textPen, box.y + layout->textBaseline);
   }
   cairo_restore(cr);
 

@@ -25,7 +25,7 @@ PortResult drawingFailed() { return {0, PrinterStatus::ioError}; }
 struct PdfPagesPort::Job {
   std::unique_ptr<PdfWriter> writer;
   std::unique_ptr<PageModel> pages;
-  std::unique_ptr<GridFont> codeFont;  // the page's font, for a code's text
+  const GridFont* codeFont = nullptr;  // the page's font, for a code's text
 };
 
 PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets,
@@ -50,7 +50,7 @@ PortResult PdfPagesPort::open() {
   DrawingOptions options;
   options.sheet = sheet;
   if (code_ != PaymentCodeKind::none) {
-    job->codeFont = std::make_unique<GridFont>(gridFontPath());
+    job->codeFont = &GridFont::shared(gridFontPath());
     options.afterPage = [this](cairo_t* cr, const CellGrid& grid, const Page& page) {
       drawCodes(cr, grid, page);
     };
