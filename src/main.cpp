@@ -22,11 +22,11 @@ namespace {
 
 // The report of an error that ended the program: one that came before the
 // setup was read names the setup file and where the delivered one is.
-std::string reportOf(int code, bool setupRead) {
+std::string reportOf(int code, bool setupRead, const std::string& setupFile) {
   std::string report = kestrano::errorReport(code);
   if (!setupRead) {
-    report += " (the setup file " + std::string(kestrano::setupFileName) +
-              " in this folder; the delivered one is " + kestrano::deliveredSetupPath() + ")";
+    report += " (the setup file " + setupFile + (setupFile.find('/') == std::string::npos ? " in this folder" : "") +
+              "; the delivered one is " + kestrano::deliveredSetupPath() + ")";
   }
   return report;
 }
@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     PrinterStream printer(*port);
     App app(console, disk, printer);
     app.booklet.fileName = line.bookletName;
+    app.setupPath = line.setupFile;
     try {
       errorCode = runProgram(app, startUp);
     } catch (const TerminatingSignal& s) {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     std::raise(*signal);
   }
   if (errorCode != 0) {
-    std::fprintf(stderr, "%s\n", reportOf(errorCode, setupRead).c_str());
+    std::fprintf(stderr, "%s\n", reportOf(errorCode, setupRead, line.setupFile).c_str());
     return 1;
   }
   return 0;

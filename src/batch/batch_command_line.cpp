@@ -19,7 +19,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 }
 
 bool isFlag(std::string_view name) {
-  return name == "--help" || name == "--version" || name == "--return-copy" ||
+  return name == "--help" || name == "-h" || name == "--version" || name == "--return-copy" ||
          name == "--no-return-copy";
 }
 
@@ -41,7 +41,7 @@ std::optional<int> countOf(std::string_view value, int most) {
 }
 
 std::optional<std::string> takeFlag(std::string_view name, BatchCommandLine& line) {
-  if (name == "--help") line.help = true;
+  if (name == "--help" || name == "-h") line.help = true;
   else if (name == "--version") line.version = true;
   else line.returnCopy = name == "--return-copy";
   return std::nullopt;
@@ -153,7 +153,7 @@ std::string batchUsageText(const std::string& deliveredSetup) {
          "                        print on --paper, into -o OUT.pdf, or page --page N\n"
          "                        (default 1) into -o OUT.png at 100 dpi\n"
          "  -o, --output FILE     the drawing's file\n"
-         "  --help                this text\n"
+         "  -h, --help            this text\n"
          "  --version             the program's version\n"
          "\n"
          "Files: BOOKLET is a booklet file as the interactive program saves it. The\n"

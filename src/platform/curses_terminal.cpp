@@ -21,11 +21,11 @@ namespace {
 
 constexpr const char* enlargeRequest = "Please make this terminal at least 80 columns by 25 rows.";
 
-Key fromCharacter(wint_t ch) {
+Key fromCharacter(char32_t ch) {
   if (ch == '\r' || ch == '\n') return {keyCode::enter, 28};
   if (ch == 127) return {keyCode::backspace, 14};
   if (ch == 27) return {keyCode::esc, 1};
-  const auto byte = cp437FromUnicode(static_cast<char32_t>(ch));
+  const auto byte = cp437FromUnicode(ch);
   return byte ? Key{*byte, 0} : Key{0, 0};
 }
 
@@ -158,19 +158,35 @@ std::optional<Key> CursesTerminal::readKey(bool wait) {
     }
     // curses may hold input it has already read (after an Esc), so it is
     // asked first; it waits the escape delay for the rest of a key's sequence.
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
+    // Bytes are read one by one and decoded here, by the locale: curses's own
+    // decoding (wget_wch) takes the keys after a byte that is no character
+    // there as the rest of it, and loses them.
+    const int code = wgetch(stdscr);
+    if (code == KEY_RESIZE) {
       clearok(curscr, TRUE);
       draw();
       continue;
     }
-    if (result != ERR) {
-      const Key key = result == KEY_CODE_YES ? curses::keyOfCode(static_cast<int>(ch)) : fromCharacter(ch);
-      if (bigEnough() && waiting_.empty()) return key;
-      waiting_.push_back(key);  // kept, in order, until the screen can be seen
+    if (code != ERR) {
+      std::optional<Key> key;
+      int refused = 0;
+      if (code >= KEY_MIN) {
+        refused = typed_.dropUnfinished();
+        key = curses::keyOfCode(code);
+      } else {
+        const auto outcome = typed_.take(static_cast<unsigned char>(code));
+        refused = outcome.refused;
+        if (outcome.character) key = fromCharacter(*outcome.character);
+      }
+      // A run of refused bytes (one character of another encoding) gives one tone.
+      if (refused > 0 && !refusing_) beep();
+      refusing_ = refused > 0 && !key;
+      if (!key) continue;
+      if (bigEnough() && waiting_.empty()) return *key;
+      waiting_.push_back(*key);  // kept, in order, until the screen can be seen
       continue;
     }
+    refusing_ = false;  // input ran dry: a later refusal sounds again
     if (!wait) return std::nullopt;
     waitForInput();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/devices.hpp"
+#include "platform/typed_characters.hpp"
 
 namespace kestrano {
 
@@ -56,6 +57,8 @@ class CursesTerminal : public Terminal {
   bool wideColours_ = false;  // 16 foreground colours of their own, or 8 and bold
   std::array<Glyph, 256> glyphs_{};
   std::deque<Key> waiting_;  // typed while the terminal was too small
+  TypedCharacters typed_;    // typed bytes as the locale's characters
+  bool refusing_ = false;    // the last byte read was refused
 };
 
 }  // namespace kestrano

@@ -4,23 +4,41 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
-#ifndef KESTRANO_DATA_DIR
-#define KESTRANO_DATA_DIR "/usr/local/share/kestrano"
+#include "platform/posix_disk.hpp"
+
+// Set by the build: the installed data folder as seen from the installed
+// programs' folder, and the source tree's data folder.
+#ifndef KESTRANO_DATA_FROM_PROGRAM
+#define KESTRANO_DATA_FROM_PROGRAM "../share/kestrano"
+#endif
+#ifndef KESTRANO_SOURCE_DATA
+#define KESTRANO_SOURCE_DATA ""
 #endif
 
 namespace kestrano {
+namespace {
+
+bool holdsSetup(const std::string& folder) {
+  return !folder.empty() && access((folder + "/KQSETUP").c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+std::string deliveredFolder(const std::string& programPath, const std::string& fromProgram,
+                            const std::string& sourceData) {
+  const std::string installed =
+      (std::filesystem::path(folderOf(programPath)) / fromProgram).lexically_normal().string();
+  if (holdsSetup(installed) || !holdsSetup(sourceData)) return installed;
+  return sourceData;
+}
 
 std::string deliveredSetupPath() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    std::string dir(exe, static_cast<size_t>(n));
-    dir.erase(dir.rfind('/'));
-    const std::string inSource = dir.substr(0, dir.rfind('/')) + "/data/KQSETUP";
-    if (access(inSource.c_str(), R_OK) == 0) return inSource;
-  }
-  return std::string(KESTRANO_DATA_DIR) + "/KQSETUP";
+  const std::string program = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+  return deliveredFolder(program, KESTRANO_DATA_FROM_PROGRAM, KESTRANO_SOURCE_DATA) + "/KQSETUP";
 }
 
 std::optional<std::string> environmentValue(const char* name) {

@@ -5,8 +5,15 @@
 
 namespace kestrano {
 
-// Where the delivered KQSETUP is: beside the program in a source tree
-// (data/KQSETUP next to its build folder), else where it was installed.
+// The folder of the delivered files (KQSETUP, SAMPLE) for the program at
+// programPath: the installed one beside it (fromProgram, such as
+// "../share/kestrano", taken from the program's folder) when it holds
+// KQSETUP, else sourceData (the data/ folder of the tree the program was
+// built from) when that does, else the installed one all the same.
+std::string deliveredFolder(const std::string& programPath, const std::string& fromProgram,
+                            const std::string& sourceData);
+
+// The delivered KQSETUP of the running program (found from /proc/self/exe).
 std::string deliveredSetupPath();
 
 // An environment variable's value, or nothing when it is not set.

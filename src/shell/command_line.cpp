@@ -12,14 +12,20 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   std::vector<const char*> words{argc > 0 ? argv[0] : "kestrano"};
   CommandWords how;
-  how.isFlag = [](std::string_view name) { return name == "--help" || name == "--version"; };
-  how.takesValue = isPrintOption;
+  how.optionPrefix = "-";  // -h is --help
+  how.isFlag = [](std::string_view name) {
+    return name == "--help" || name == "-h" || name == "--version";
+  };
+  how.takesValue = [](std::string_view name) { return isPrintOption(name) || name == "--setup"; };
   how.flag = [&line](std::string_view name) -> std::optional<std::string> {
-    (name == "--help" ? line.help : line.version) = true;
+    (name == "--version" ? line.version : line.help) = true;
     return std::nullopt;
   };
-  how.value = [&line](std::string_view name, std::string_view value) {
-    return takePrintOption(name, value, line.print);
+  how.value = [&line](std::string_view name, std::string_view value) -> std::optional<std::string> {
+    if (name != "--setup") return takePrintOption(name, value, line.print);
+    if (value.empty()) return "--setup needs a file name";
+    line.setupFile = value;
+    return std::nullopt;
   };
   how.word = [&words](const char* word) { words.push_back(word); };
   how.hint = " (see --help)";
@@ -32,15 +38,18 @@ std::string usageText(const std::string& delivered) {
   return std::string(
              "Usage: kestrano [OPTIONS] [BOOKLET]\n"
              "Prints booklets of payment coupons for instalment loans, in an 80 x 25 terminal.\n"
-             "BOOKLET, when given, is loaded at start-up.\n"
+             "BOOKLET, when given, is loaded at start-up (after -- when its name begins\n"
+             "with -).\n"
              "\n"
              "Options:\n") +
          printOptionsHelp +
-         "  --help                this text\n"
+         "  --setup FILE          the setup file, read and saved (default: KQSETUP in\n"
+         "                        this folder)\n"
+         "  -h, --help            this text\n"
          "  --version             the program's version\n"
          "\n"
-         "The setup file is KQSETUP in the folder the program starts in; the delivered\n"
-         "one is " + delivered + ".\n"
+         "The delivered setup file is " + delivered + ";\n"
+         "copy it into the folder the program starts in.\n"
          "The printer is LPT1 in that folder unless --printer or KESTRANO_PRINTER names\n"
          "another: a regular file is appended to, a link may lead to a printer device,\n"
          "a FIFO to a spooler.\n"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The interactive program's command line: the printing options, --help,
-// --version, and everything else the booklet's name.
+// The interactive program's command line: the printing options, the setup
+// file, --help (or -h), --version, and everything else the booklet's name.
 
 #include <optional>
 #include <string>
@@ -13,13 +13,15 @@ namespace kestrano {
 struct CommandLine {
   PrintSettings print;
   std::string bookletName;  // the other words joined by one blank
+  std::string setupFile = "KQSETUP";
   bool help = false;
   bool version = false;
   std::optional<std::string> error;  // a refused option, said in one line
 };
 
 // Options come as "--name VALUE" or "--name=VALUE"; "--" ends them. A word
-// that begins with "--" and is no option is refused.
+// that begins with "-" and is no option is refused (a booklet whose name
+// begins so is named after "--").
 CommandLine readCommandLine(int argc, const char* const* argv);
 
 // The usage text of --help.

@@ -47,6 +47,8 @@ TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
   EXPECT_TRUE(readLine({"--help", "--bogus=1"}).error);  // the first refusal still counts
   EXPECT_FALSE(readLine({"--version"}).error);
   EXPECT_TRUE(readLine({"--help"}).help);
+  EXPECT_TRUE(readLine({"-h"}).help);
+  EXPECT_TRUE(readLine({"a.bk", "-h"}).help);  // --help anywhere, the booklets aside
 }
 
 TEST(BatchCommandLine, BadUsageIsOneLine) {

@@ -7,6 +7,10 @@ set -euo pipefail
 E2E_PROGRAM=$(readlink -f "$1")
 E2E_SOURCE=$(readlink -f "$2")
 E2E_DIR=$(mktemp -d /tmp/kestrano-e2e-XXXXXX)
+# The tmux servers' sockets (tmux -L NAME) live in a folder of the test's own,
+# removed with them: tmux leaves a dead server's socket file behind.
+TMUX_TMPDIR=$(mktemp -d /tmp/kestrano-e2e-tmux-XXXXXX)
+export TMUX_TMPDIR
 E2E_SOCKET_BASE="kestrano-e2e-$$"
 E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_SOCKETS=("$E2E_SOCKET")
@@ -17,7 +21,7 @@ export LC_ALL=C.UTF-8  # so that bash counts the screen's box characters as one 
 e2e_cleanup() {
   local socket
   for socket in "${E2E_SOCKETS[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
-  rm -rf "$E2E_DIR"
+  rm -rf "$E2E_DIR" "$TMUX_TMPDIR"
 }
 trap e2e_cleanup EXIT
 
