@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "screens/print_support.hpp"
@@ -178,6 +179,24 @@ TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
   EXPECT_EQ(lines.at(14).substr(0, 32), "         KESTRANO SAMPLE LENDING");
   EXPECT_EQ(lines.at(15).substr(0, 24), "         100 MAIN STREET");
   EXPECT_EQ(lines.at(16).substr(0, 30), "         SPRINGFIELD, IL 62701");
+}
+
+// The delivered disclosure texts end before the late charge, its label, the
+// "$" and "AMT.ENCL" at column 72, with a blank between: the paper never reads
+// "PAYABLE TO$".
+TEST_F(CouponTest, TheDeliveredDisclosureKeepsClearOfColumn72) {
+  t.app.booklet = sampleBooklet(1);
+  const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::standard));
+  const auto mail = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.find("Mail To:") != std::string::npos; });
+  ASSERT_LE(mail + 6, lines.end());
+  int itemsAt72 = 0;  // all but the third line of the block have one
+  for (auto line = mail; line != mail + 6; ++line) {
+    if (line->size() < 72 || (*line)[71] == ' ') continue;
+    ++itemsAt72;
+    EXPECT_EQ((*line)[70], ' ') << "touches column 72: " << *line;
+  }
+  EXPECT_EQ(itemsAt72, 5);
 }
 
 TEST_F(CouponTest, ACutLineSettingOtherThanYOrNLeavesNoSeparatorLines) {
