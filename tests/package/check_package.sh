@@ -5,7 +5,8 @@
 #   - `cpack -G DEB` gives a package holding that tree under /usr, owned by
 #     root, whose Depends names the package of every library the programs
 #     link, and the font;
-#   - the programs unpacked from it (dpkg -x) run.
+#   - the programs installed and unpacked from it (dpkg -x) run and name the
+#     delivered files where they are; the installed README's links work.
 # The Release build lives in build-package/ (or $1) and is reused between runs.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "check_package: $*" >&2; exit 1; }
 step() { echo "check_package: $*"; }
+source "$source_dir/tests/package/installed_checks.sh"
 
 step "manual pages"
 pages=("$source_dir"/docs/*.1)
@@ -33,7 +35,8 @@ programs=(kestrano)
 [ -x "$build_dir/kestrano-print" ] && programs+=(kestrano-print)
 
 # What both the install and the package must hold, below the prefix.
-expected=(share/kestrano/KQSETUP share/kestrano/SAMPLE share/doc/kestrano/README.md share/doc/kestrano/copyright)
+expected=(share/kestrano/KQSETUP share/kestrano/SAMPLE share/doc/kestrano/README.md share/doc/kestrano/copyright
+  share/doc/kestrano/docs/printed-page.png)
 for program in "${programs[@]}"; do
   expected+=("bin/$program" "share/man/man1/$program.1.gz")
 done
@@ -49,6 +52,7 @@ for program in "${programs[@]}"; do
   zcat "$tree/share/man/man1/$program.1.gz" | cmp -s - "$source_dir/docs/$program.1" ||
     fail "share/man/man1/$program.1.gz is not docs/$program.1"
 done
+check_installed_tree "$tree"
 
 step "cpack -G DEB"
 rm -f "$build_dir"/kestrano_*.deb
@@ -109,4 +113,5 @@ for program in "${programs[@]}"; do
     step "note: $program --version is not answered yet (exit $status: $output)"
   fi
 done
+check_installed_tree "$root/usr"
 step "$(basename "$deb") is good"
