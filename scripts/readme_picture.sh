@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKESTRANO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target kestrano-print
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kestrano-print
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/kestrano-print --setup data/KQSETUP --printer "pdf:$work" --payment-code code128 data/SAMPLE
