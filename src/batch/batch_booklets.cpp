@@ -9,15 +9,36 @@
 namespace kestrano {
 namespace {
 
-std::string wholeFile(Disk& disk, const std::string& name) {
-  const auto file = disk.openRead(name);
-  std::string bytes;
-  char buffer[65536];
-  while (const size_t n = file->read(buffer, sizeof buffer)) bytes.append(buffer, n);
-  return bytes;
+std::string spoolFailure(int code) {
+  return "its checked rows could not be put aside until they print, in a temporary file: " +
+         writeFailure(code);
 }
 
 }  // namespace
+
+void BookletList::addSpool(std::string csvName, std::unique_ptr<LoanCsvSpool> spool) {
+  csvName_ = std::move(csvName);
+  spool_ = std::move(spool);
+}
+
+void BookletList::rewind() {
+  at_ = 0;
+  if (spool_) spool_->rewind();
+}
+
+bool BookletList::next(std::vector<NamedBooklet>& chunk, size_t most) {
+  chunk.clear();
+  for (; at_ < held_.size() && chunk.size() < most; ++at_) chunk.push_back(held_[at_]);
+  while (spool_ && chunk.size() < most) {
+    NamedBooklet named;
+    if (!spool_->take(named.booklet)) break;
+    ++at_;
+    named.name = csvName_ + " booklet " + std::to_string(at_ - held_.size()) + " (" +
+                 named.booklet.account + ")";
+    chunk.push_back(std::move(named));
+  }
+  return !chunk.empty();
+}
 
 std::optional<std::string> readSetup(Disk& disk, const std::string& path, SetupRecord& setup) {
   try {
@@ -55,26 +76,50 @@ std::vector<std::string> readBookletFiles(Disk& disk, const std::vector<std::str
   return failures;
 }
 
-std::vector<std::string> readCsvBooklets(Disk& disk, const std::string& file,
-                                         std::vector<NamedBooklet>& booklets) {
-  std::string bytes;
+bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
+                     const SayLine& say) {
+  const bool piped = file == "-";
+  const std::string name = piped ? standardInputName : file;
+  bool good = true;
+  std::unique_ptr<LoanCsvSpool> spool;
   try {
-    bytes = wholeFile(disk, file);
+    spool = std::make_unique<LoanCsvSpool>();
   } catch (const DeviceError& error) {
-    return {file + ": " + readFailure(error.code, "loan CSV file")};
+    say(name + ": " + spoolFailure(error.code));
+    return false;
   }
-  LoanCsv csv = readLoanCsv(bytes);
-  std::vector<std::string> failures;
-  for (const LoanCsvError& error : csv.errors) failures.push_back(errorText(file, error));
-  if (!failures.empty()) return failures;
-  if (csv.booklets.empty()) return {file + ": no booklets in it (only its header, or nothing)"};
-  int row = 0;
-  for (Booklet& booklet : csv.booklets) {
-    NamedBooklet named{file + " booklet " + std::to_string(++row) + " (" + booklet.account + ")",
-                       std::move(booklet)};
-    booklets.push_back(std::move(named));
+  try {
+    const auto input = disk.openRead(piped ? "/dev/stdin" : file);
+    LoanCsvReader reader([&input](char* buffer, size_t size) { return input->read(buffer, size); });
+    Booklet booklet;
+    std::vector<LoanCsvError> errors;
+    for (;;) {
+      const LoanCsvReader::Row row = reader.next(booklet, errors);
+      if (row == LoanCsvReader::Row::end) break;
+      // Once a row is bad nothing prints: the rows after it are only checked.
+      if (row == LoanCsvReader::Row::booklet && good) {
+        try {
+          spool->put(booklet);
+        } catch (const DeviceError& error) {
+          say(name + ": " + spoolFailure(error.code));
+          return false;
+        }
+      }
+      for (const LoanCsvError& error : errors) say(errorText(name, error));
+      good = good && errors.empty();
+      errors.clear();
+    }
+    if (!good) return false;
+    if (spool->count() == 0) {
+      say(name + ": no booklets in it (only its header, or nothing)");
+      return false;
+    }
+    booklets.addSpool(name, std::move(spool));
+  } catch (const DeviceError& error) {
+    say(name + ": " + readFailure(error.code, "loan CSV file"));
+    return false;
   }
-  return {};
+  return true;
 }
 
 std::vector<std::string> checkCouponRange(const std::vector<NamedBooklet>& booklets,
@@ -93,6 +138,19 @@ std::vector<std::string> checkCouponRange(const std::vector<NamedBooklet>& bookl
     }
   }
   return failures;
+}
+
+bool checkCouponRange(BookletList& booklets, std::optional<int> from, std::optional<int> to,
+                      const SayLine& say) {
+  if (!from && !to) return true;
+  bool good = true;
+  std::vector<NamedBooklet> chunk;
+  for (booklets.rewind(); booklets.next(chunk);) {
+    const std::vector<std::string> failures = checkCouponRange(chunk, from, to);
+    for (const std::string& failure : failures) say(failure);
+    good = good && failures.empty();
+  }
+  return good;
 }
 
 }  // namespace kestrano

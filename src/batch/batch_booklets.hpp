@@ -3,11 +3,14 @@
 // What a batch prints, read and checked before anything prints: the setup
 // file, the booklets from their files or a loan CSV, the part of each.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/disk.hpp"
+#include "files/loan_csv_spool.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
 
@@ -19,6 +22,30 @@ struct NamedBooklet {
   Booklet booklet;
 };
 
+// The booklets of a run in order: those of booklet files held here, those
+// of a loan CSV in its spool, read back a chunk at a time.
+class BookletList {
+ public:
+  void add(NamedBooklet booklet) { held_.push_back(std::move(booklet)); }
+  // The spool's booklets after those added, named after the CSV file.
+  void addSpool(std::string csvName, std::unique_ptr<LoanCsvSpool> spool);
+  size_t size() const { return held_.size() + (spool_ ? spool_->count() : 0); }
+
+  // next() gives the booklets from the first again.
+  void rewind();
+  // The next ones, at most `most`, in place of what `chunk` held; false when none are left.
+  bool next(std::vector<NamedBooklet>& chunk, size_t most = 256);
+
+ private:
+  std::vector<NamedBooklet> held_;
+  std::unique_ptr<LoanCsvSpool> spool_;
+  std::string csvName_;
+  size_t at_ = 0;  // the next booklet's number, from 0
+};
+
+// Where a line about what is wrong goes (standard error).
+using SayLine = std::function<void(const std::string&)>;
+
 // The setup file, read as the interactive program reads it at start-up; the
 // line that says why it could not be, or nothing.
 std::optional<std::string> readSetup(Disk& disk, const std::string& path, SetupRecord& setup);
@@ -28,13 +55,21 @@ std::optional<std::string> readSetup(Disk& disk, const std::string& path, SetupR
 std::vector<std::string> readBookletFiles(Disk& disk, const std::vector<std::string>& names,
                                           std::vector<NamedBooklet>& booklets);
 
-// One booklet a row of a loan CSV, appended only when every row is good;
-// otherwise a line for every bad row ("FILE:LINE: what is wrong").
-std::vector<std::string> readCsvBooklets(Disk& disk, const std::string& file,
-                                         std::vector<NamedBooklet>& booklets);
+// The name a loan CSV read from standard input goes by; "-" names it on the
+// command line.
+inline const std::string standardInputName = "<stdin>";
+
+// One booklet a row of a loan CSV ("-": standard input), read as a stream
+// and added only when every row is good; otherwise a line said for every bad
+// row ("FILE:LINE: what is wrong"), and false.
+bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
+                     const SayLine& say);
 
 // A line for every booklet that has no coupon `from` or `to`.
 std::vector<std::string> checkCouponRange(const std::vector<NamedBooklet>& booklets,
                                           std::optional<int> from, std::optional<int> to);
+// The same, said for each booklet of the list; false when any was said.
+bool checkCouponRange(BookletList& booklets, std::optional<int> from, std::optional<int> to,
+                      const SayLine& say);
 
 }  // namespace kestrano

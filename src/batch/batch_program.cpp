@@ -22,21 +22,54 @@ int render(const BatchCommandLine& line, BatchMachine& machine) {
   return 0;
 }
 
-// Everything the run prints, or a line for each thing that is wrong with it.
-std::vector<std::string> readWork(const BatchCommandLine& line, BatchMachine& machine,
-                                  SetupRecord& setup, std::vector<NamedBooklet>& booklets) {
-  std::vector<std::string> failures;
+// Everything the run prints; or false, after a line for each thing that is wrong with it.
+bool readWork(const BatchCommandLine& line, BatchMachine& machine, SetupRecord& setup,
+              BookletList& booklets) {
+  bool good = true;
   if (auto failure = readSetup(machine.disk, line.setupFile, setup)) {
-    failures.push_back(*failure +
-                       " (the setup file; --setup FILE names another, and the delivered one is " +
-                       machine.deliveredSetup + ")");
+    machine.say(*failure +
+                " (the setup file; --setup FILE names another, and the delivered one is " +
+                machine.deliveredSetup + ")");
+    good = false;
   }
-  auto more = line.csvFile ? readCsvBooklets(machine.disk, *line.csvFile, booklets)
-                           : readBookletFiles(machine.disk, line.booklets, booklets);
-  failures.insert(failures.end(), more.begin(), more.end());
-  more = checkCouponRange(booklets, line.fromCoupon, line.toCoupon);
-  failures.insert(failures.end(), more.begin(), more.end());
-  return failures;
+  if (line.csvFile) {
+    good = readCsvBooklets(machine.disk, *line.csvFile, booklets, machine.say) && good;
+  } else {
+    std::vector<NamedBooklet> files;
+    for (const std::string& failure : readBookletFiles(machine.disk, line.booklets, files)) {
+      machine.say(failure);
+      good = false;
+    }
+    for (NamedBooklet& named : files) booklets.add(std::move(named));
+  }
+  return checkCouponRange(booklets, line.fromCoupon, line.toCoupon, machine.say) && good;
+}
+
+// printBooklets on one chunk of the list after another, so that only a chunk
+// is held; the name of the booklet the printer failed at, if it did.
+BatchOutcome printEveryBooklet(PrinterStream& printer, const SetupRecord& setup,
+                               BookletList& booklets, const RunChoices& choices,
+                               const std::function<void(const BatchProgress&)>& between,
+                               std::string& failedName) {
+  BatchOutcome outcome;
+  BatchProgress before;  // what the chunks before this one printed
+  std::vector<NamedBooklet> chunk;
+  for (booklets.rewind(); booklets.next(chunk);) {
+    BatchProgress done = before;
+    const BatchOutcome part =
+        printBooklets(printer, setup, chunk, choices, [&](const BatchProgress& inChunk) {
+          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons};
+          between(done);
+        });
+    outcome.printed = before.booklets + part.printed;
+    if (part.failedCode) {
+      outcome.failedCode = part.failedCode;
+      failedName = chunk[static_cast<size_t>(part.printed)].name;
+      break;
+    }
+    before = done;
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -45,35 +78,37 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
   if (line.renderFile) return render(line, machine);
 
   SetupRecord setup;
-  std::vector<NamedBooklet> booklets;
-  const std::vector<std::string> failures = readWork(line, machine, setup, booklets);
-  if (!failures.empty()) {
-    for (const std::string& failure : failures) machine.say(failure);
-    return 1;
-  }
+  BookletList booklets;
+  if (!readWork(line, machine, setup, booklets)) return 1;
   if (const auto notice = paymentCodeNotice(line.print)) machine.say(*notice);
 
   const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1),
                            line.toCoupon.value_or(0)};
   long coupons = 0;
-  for (const NamedBooklet& named : booklets) coupons += couponsOf(named.booklet, choices);
+  std::vector<NamedBooklet> chunk;
+  for (booklets.rewind(); booklets.next(chunk);) {
+    for (const NamedBooklet& named : chunk) coupons += couponsOf(named.booklet, choices);
+  }
 
   const auto port = machine.openPort();
   PrinterStream printer(*port);
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
-  const BatchOutcome outcome =
-      printBooklets(printer, setup, booklets, choices, [&](const BatchProgress& done) {
+  std::string failedName;
+  const BatchOutcome outcome = printEveryBooklet(
+      printer, setup, booklets, choices,
+      [&](const BatchProgress& done) {
         if (machine.checkStop) machine.checkStop();
         progress.update(done.booklets, done.coupons);
-      });
+      },
+      failedName);
   progress.clear();
   if (const int left = port->codesLeftOut(); left > 0) {
     machine.say(std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
                 " printed without a payment code: no free cells on the coupon were big enough for it");
   }
   if (outcome.failedCode) {
-    machine.say(booklets[static_cast<size_t>(outcome.printed)].name + ": " +
+    machine.say(failedName + ": " +
                 printFailure(*outcome.failedCode) + "; " + printedBefore(outcome.printed));
     return 1;
   }

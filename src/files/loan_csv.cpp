@@ -10,6 +10,7 @@
 #include "console/console.hpp"
 #include "console/number_text.hpp"
 #include "console/rounding.hpp"
+#include "records/money.hpp"
 #include "files/csv_reader.hpp"
 #include "files/utf8_to_cp437.hpp"
 
@@ -39,25 +40,35 @@ std::string foldLower(std::string_view text) {
   return folded;
 }
 
-// A row with nothing in it, as spreadsheets write the empty rows below a table.
-bool isEmptyRow(const CsvRow& row) {
-  if (!row.fault.empty()) return false;
-  for (const std::string& field : row.fields) {
-    if (!trimBlanks(field).empty()) return false;
-  }
-  return true;
-}
-
 std::string codePoint(char32_t ch) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
   return text;
 }
 
-// The number of an amount written 99.99, 1,234.50 or $1,234.50, without
-// its dollar sign and thousands commas; nothing when it is written otherwise.
-std::optional<std::string> amountNumber(std::string_view text) {
+// An amount as written, without its dollar sign and thousands commas.
+struct WrittenAmount {
+  bool negative = false;  // -5.00, -$5.00, $-5.00 or (5.00)
+  std::string whole;      // digits without leading zeros, "0" for none
+  std::string decimals;   // the digits after the point, as many as written
+};
+
+// 99.99, 1,234.50 or $1,234.50, perhaps negative; nothing when written otherwise.
+std::optional<WrittenAmount> writtenAmount(std::string_view text) {
+  WrittenAmount amount;
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+    amount.negative = true;
+    text = trimBlanks(text.substr(1, text.size() - 2));
+  }
+  const auto takeSign = [&] {
+    if (!amount.negative && !text.empty() && text.front() == '-') {
+      amount.negative = true;
+      text = trimBlanks(text.substr(1));
+    }
+  };
+  takeSign();
   if (!text.empty() && text.front() == '$') text = trimBlanks(text.substr(1));
+  takeSign();
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
@@ -66,7 +77,6 @@ std::optional<std::string> amountNumber(std::string_view text) {
   for (char c : fraction) {
     if (!isDigit(c)) return std::nullopt;
   }
-  std::string number;
   size_t group = 0;  // digits since the last comma
   bool grouped = false;
   for (char c : whole) {
@@ -75,57 +85,74 @@ std::optional<std::string> amountNumber(std::string_view text) {
       grouped = true;
       group = 0;
     } else if (isDigit(c)) {
-      number.push_back(c);
+      if (c != '0' || !amount.whole.empty()) amount.whole.push_back(c);
       ++group;
     } else {
       return std::nullopt;
     }
   }
   if (grouped && group != 3) return std::nullopt;
-  return number + "." + std::string(fraction);
+  if (amount.whole.empty()) amount.whole = "0";
+  amount.decimals = fraction;
+  return amount;
 }
 
-// Where the six columns stand, and how many fields every row has.
-struct Header {
-  std::array<size_t, 6> at{};
-  size_t width = 0;
+std::string centsText(const std::string& whole, const std::string& decimals) {
+  return groupThousands(whole) + "." + decimals;
+}
+
+// A date as written: MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD.
+struct WrittenDate {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  bool fullYear = false;  // four digits
 };
 
-std::optional<Header> readHeader(const CsvRow& row, std::vector<LoanCsvError>& errors) {
-  if (!row.fault.empty()) {
-    errors.push_back({row.line, row.fault});
-    return std::nullopt;
+// The number of a run of `least` to `most` digits.
+std::optional<int> digitsOf(std::string_view text, size_t least, size_t most) {
+  if (text.size() < least || text.size() > most) return std::nullopt;
+  int number = 0;
+  for (char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+    number = number * 10 + (c - '0');
   }
-  constexpr size_t none = static_cast<size_t>(-1);
-  Header header;
-  header.at.fill(none);
-  header.width = row.fields.size();
-  std::array<bool, 6> twice{};
-  for (size_t i = 0; i < row.fields.size(); ++i) {
-    const std::string name = foldLower(trimBlanks(row.fields[i]));
-    for (size_t c = 0; c < columnNames.size(); ++c) {
-      if (name != columnNames[c]) continue;
-      if (header.at[c] == none) {
-        header.at[c] = i;
-      } else {
-        twice[c] = true;
-      }
-    }
+  return number;
+}
+
+std::optional<WrittenDate> writtenDate(std::string_view text) {
+  std::optional<int> month, day, year;
+  bool fullYear = true;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    year = digitsOf(text.substr(0, 4), 4, 4);
+    month = digitsOf(text.substr(5, 2), 2, 2);
+    day = digitsOf(text.substr(8, 2), 2, 2);
+  } else {
+    const size_t first = text.find('/');
+    const size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    month = digitsOf(text.substr(0, first), 1, 2);
+    day = digitsOf(text.substr(first + 1, second - first - 1), 1, 2);
+    const std::string_view yearText = text.substr(second + 1);
+    fullYear = yearText.size() == 4;
+    if (fullYear || yearText.size() == 2) year = digitsOf(yearText, 2, 4);
   }
-  const size_t before = errors.size();
-  for (size_t c = 0; c < columnNames.size(); ++c) {
-    const std::string quoted = "\"" + std::string(columnNames[c]) + "\"";
-    if (header.at[c] == none) errors.push_back({row.line, "the header has no column " + quoted});
-    if (twice[c]) errors.push_back({row.line, "the header names the column " + quoted + " twice"});
-  }
-  if (errors.size() != before) return std::nullopt;
-  return header;
+  if (!month || !day || !year) return std::nullopt;
+  return WrittenDate{*month, *day, *year, fullYear};
+}
+
+// A header field longer than this names none of the six columns.
+constexpr size_t mostHeaderFieldBytes = 256;
+
+std::string heldText(long cents) {
+  const std::string digits = std::to_string(cents % 100 + 100);
+  return centsText(std::to_string(cents / 100), digits.substr(1));
 }
 
 // The checks of one row, each fault an error on the row's line.
 class RowCheck {
  public:
-  RowCheck(int line, std::vector<LoanCsvError>& errors) : line_(line), errors_(errors) {}
+  RowCheck(long line, std::vector<LoanCsvError>& errors) : line_(line), errors_(errors) {}
 
   bool passed() const { return !failed_; }
 
@@ -167,13 +194,36 @@ class RowCheck {
     return storedText(converted.bytes);
   }
 
+  // An amount of money that the booklet's single-precision number holds to the cent.
   float amount(Column column, std::string_view value) {
-    const std::optional<std::string> number = amountNumber(value);
-    if (!number) {
-      fail(column, "is not an amount of money");
+    const std::optional<WrittenAmount> written = writtenAmount(value);
+    if (!written) {
+      fail(column, "is not an amount of money (write it 1234.50, 1,234.50 or $1,234.50)");
       return 0;
     }
-    return singleAnswer(*number);
+    if (written->decimals.size() > 2) {
+      fail(column, "has more than two decimals");
+      return 0;
+    }
+    const std::string decimals = (written->decimals + "00").substr(0, 2);
+    if (written->whole == "0" && decimals == "00") {
+      fail(column, "is 0: an amount is at least 0.01");
+      return 0;
+    }
+    if (written->negative) {
+      fail(column, "is negative");
+      return 0;
+    }
+    const float held = singleAnswer(written->whole + "." + decimals);
+    const Cents back = roundToCents(held);
+    if (back.whole != written->whole || back.decimals != decimals) {
+      fail(column, "is " + centsText(written->whole, decimals) +
+                       ", which a booklet cannot hold to the cent (it would become " +
+                       centsText(back.whole, back.decimals) + "; every amount up to " +
+                       heldText(mostCentsHeldExactly) + " is held to the cent)");
+      return 0;
+    }
+    return held;
   }
 
   std::int16_t count(Column column, std::string_view value) {
@@ -191,63 +241,69 @@ class RowCheck {
     return 0;
   }
 
-  // The due dates are worked out on the text: month, day and year each in
-  // two digits, and the day is copied to every coupon as it is.
+  // The booklet's MM/DD/YY. The due dates are worked out on that text, and
+  // its two-digit year stands for one of a hundred years: those for which
+  // every fourth year, 00 included, is a leap year.
   std::string date(Column column, std::string_view value) {
-    const bool written = value.size() == 8 && value[2] == '/' && value[5] == '/' &&
-                         isDigit(value[0]) && isDigit(value[1]) && isDigit(value[3]) &&
-                         isDigit(value[4]) && isDigit(value[6]) && isDigit(value[7]);
+    const std::optional<WrittenDate> written = writtenDate(value);
     if (!written) {
-      fail(column, "is not a date written MM/DD/YY");
+      fail(column,
+           "is not a date written MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD");
       return {};
     }
-    const auto twoDigits = [&](size_t at) {
-      return (value[at] - '0') * 10 + (value[at + 1] - '0');
-    };
-    const int month = twoDigits(0);
-    const int day = twoDigits(3);
-    const int year = twoDigits(6);
-    // 02/29 in every fourth year: 00 is 2000, a leap year.
+    if (written->fullYear && (written->year < 1969 || written->year > 2068)) {
+      fail(column, "has the year " + std::to_string(written->year) +
+                       ": a booklet's two-digit year stands for 1969 to 2068");
+      return {};
+    }
+    const int month = written->month;
+    const int day = written->day;
     constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool exists = month >= 1 && month <= 12 && day >= 1 && day <= monthDays[month - 1] &&
-                        !(month == 2 && day == 29 && year % 4 != 0);
+                        !(month == 2 && day == 29 && written->year % 4 != 0);
     if (!exists) {
       fail(column, "is not a day of the calendar");
       return {};
     }
-    return std::string(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, written->year % 100);
+    return text;
   }
 
  private:
-  int line_;
+  long line_;
   std::vector<LoanCsvError>& errors_;
   bool failed_ = false;
 };
 
-std::optional<Booklet> readBooklet(const CsvRow& row, const Header& header,
-                                   std::vector<LoanCsvError>& errors) {
+bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
+                 std::vector<LoanCsvError>& errors) {
   RowCheck check(row.line, errors);
   if (!row.fault.empty()) {
     check.fail(row.fault);
-    return std::nullopt;
+    return false;
   }
-  if (row.fields.size() != header.width) {
+  if (row.width != width) {
     // A comma or a line break outside quotes shifts every field after it.
     const auto fields = [](size_t n) {
       return std::to_string(n) + (n == 1 ? " field" : " fields");
     };
-    check.fail("the row has " + fields(row.fields.size()) + "; the header has " +
-               std::to_string(header.width));
-    return std::nullopt;
+    check.fail("the row has " + fields(row.width) + "; the header has " + std::to_string(width));
+    return false;
   }
   std::array<std::string_view, 6> values;
-  for (size_t c = 0; c < values.size(); ++c) values[c] = trimBlanks(row.fields[header.at[c]]);
+  for (size_t c = 0; c < values.size(); ++c) values[c] = trimBlanks(row.fields[c]);
   const auto given = [&](Column column) {
-    if (!values[column].empty()) return true;
+    if (row.fields[column].size() > mostLoanFieldBytes) {
+      check.fail(column, "is longer than " + groupThousands(std::to_string(mostLoanFieldBytes)) +
+                             " bytes");
+      return false;
+    }
+    if (!values[column].empty() || column == finalColumn) return true;
     check.fail(column, "is empty");
     return false;
   };
-  Booklet booklet;
+  booklet = Booklet();
   if (given(nameColumn)) booklet.customerName = check.text(nameColumn, values[nameColumn]);
   if (given(accountColumn)) booklet.account = check.text(accountColumn, values[accountColumn]);
   if (given(paymentColumn)) {
@@ -257,39 +313,85 @@ std::optional<Booklet> readBooklet(const CsvRow& row, const Header& header,
     booklet.paymentCount = check.count(paymentsColumn, values[paymentsColumn]);
   }
   if (given(startColumn)) booklet.startDate = check.date(startColumn, values[startColumn]);
-  if (given(finalColumn)) booklet.finalPayment = check.text(finalColumn, values[finalColumn]);
-  if (!check.passed()) return std::nullopt;
-  return booklet;
-}
-
-bool startsWith(std::string_view bytes, std::string_view prefix) {
-  return bytes.substr(0, prefix.size()) == prefix;
+  // The final payment's text goes on the last coupon as it is written.
+  if (given(finalColumn) && !values[finalColumn].empty()) {
+    check.amount(finalColumn, values[finalColumn]);
+    if (check.passed()) booklet.finalPayment = check.text(finalColumn, values[finalColumn]);
+  }
+  return check.passed();
 }
 
 }  // namespace
 
+LoanCsvReader::LoanCsvReader(ByteSource source) : csv_(std::move(source)) {
+  csv_.keepEvery(mostHeaderFieldBytes);
+}
+
+bool LoanCsvReader::readHeader(std::vector<LoanCsvError>& errors) {
+  if (csv_.startsWith("\xFF\xFE") || csv_.startsWith("\xFE\xFF")) {
+    errors.push_back({1, "the file is UTF-16 text; save it as UTF-8"});
+    return false;
+  }
+  if (csv_.startsWith("\xEF\xBB\xBF")) csv_.skip(3);
+  bool found = false;
+  while (!found && csv_.next(row_)) found = !row_.blank || !row_.fault.empty();
+  if (!found) {
+    errors.push_back({1, "the file has no header row naming the columns"});
+    return false;
+  }
+  if (!row_.fault.empty()) {
+    errors.push_back({row_.line, row_.fault});
+    return false;
+  }
+  constexpr size_t none = static_cast<size_t>(-1);
+  std::array<size_t, 6> at{};
+  at.fill(none);
+  std::array<bool, 6> twice{};
+  for (size_t i = 0; i < row_.fields.size(); ++i) {
+    if (row_.fields[i].size() > mostHeaderFieldBytes) continue;
+    const std::string name = foldLower(trimBlanks(row_.fields[i]));
+    for (size_t c = 0; c < columnNames.size(); ++c) {
+      if (name != columnNames[c]) continue;
+      if (at[c] == none) {
+        at[c] = i;
+      } else {
+        twice[c] = true;
+      }
+    }
+  }
+  const size_t before = errors.size();
+  for (size_t c = 0; c < columnNames.size(); ++c) {
+    const std::string quoted = "\"" + std::string(columnNames[c]) + "\"";
+    if (at[c] == none) errors.push_back({row_.line, "the header has no column " + quoted});
+    if (twice[c]) errors.push_back({row_.line, "the header names the column " + quoted + " twice"});
+  }
+  if (errors.size() != before) return false;
+  width_ = row_.width;
+  csv_.keepOnly(std::vector<size_t>(at.begin(), at.end()), mostLoanFieldBytes);
+  return true;
+}
+
+LoanCsvReader::Row LoanCsvReader::next(Booklet& booklet, std::vector<LoanCsvError>& errors) {
+  if (!started_) {
+    started_ = true;
+    ended_ = !readHeader(errors);
+  }
+  while (!ended_ && csv_.next(row_)) {
+    if (row_.blank && row_.fault.empty()) continue;
+    return readBooklet(row_, width_, booklet, errors) ? Row::booklet : Row::faulty;
+  }
+  ended_ = true;
+  return Row::end;
+}
+
 LoanCsv readLoanCsv(std::string_view bytes) {
+  LoanCsvReader reader(bytesOf(bytes));
   LoanCsv result;
-  if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
-    result.errors.push_back({1, "the file is UTF-16 text; save it as UTF-8"});
-    return result;
-  }
-  if (startsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-
-  const std::vector<CsvRow> rows = readCsvRows(bytes);
-  size_t next = 0;
-  while (next < rows.size() && isEmptyRow(rows[next])) ++next;
-  if (next == rows.size()) {
-    result.errors.push_back({1, "the file has no header row naming the columns"});
-    return result;
-  }
-  const std::optional<Header> header = readHeader(rows[next++], result.errors);
-  if (!header) return result;
-
-  for (; next < rows.size(); ++next) {
-    if (isEmptyRow(rows[next])) continue;
-    std::optional<Booklet> booklet = readBooklet(rows[next], *header, result.errors);
-    if (booklet) result.booklets.push_back(std::move(*booklet));
+  Booklet booklet;
+  for (;;) {
+    const LoanCsvReader::Row row = reader.next(booklet, result.errors);
+    if (row == LoanCsvReader::Row::end) break;
+    if (row == LoanCsvReader::Row::booklet) result.booklets.push_back(booklet);
   }
   if (!result.errors.empty()) result.booklets.clear();
   return result;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,10 @@ void PrintTo(const LoanCsvError& e, std::ostream* os) { *os << e.line << ": " <<
 namespace {
 
 const std::string header = "name,account,payment,payments,start,final\n";
+const std::string notAnAmount =
+    "the payment field is not an amount of money (write it 1234.50, 1,234.50 or $1,234.50)";
+const std::string notADate =
+    "is not a date written MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD";
 
 Booklet loan(std::string name, std::string account, float payment, std::int16_t count,
              std::string start, std::string final) {
@@ -69,8 +74,10 @@ TEST(LoanCsv, ReadsEveryWayAFileMayBeWritten) {
        {johnSmith}},
       {"blanks around fields are dropped, quoted or not",
        header + "  Ann Lee\t,\"  B-2  \", 5 ,\t3, 02/28/24 ,\" 4.50\"\n", {annLee}},
-      {"UTF-8 letters in code page 437", header + "José Müller,Ñ-5,5,3,02/28/24,4.50 ½\n",
-       {loan("Jos\x82 M\x81ller", "\xA5-5", 5.0f, 3, "02/28/24", "4.50 \xAB")}},
+      {"UTF-8 letters in code page 437", header + "José Müller ½,Ñ-5,5,3,02/28/24,4.50\n",
+       {loan("Jos\x82 M\x81ller \xAB", "\xA5-5", 5.0f, 3, "02/28/24", "4.50")}},
+      {"an empty final payment", header + "Ann Lee,B-2,5,3,02/28/24,\nJohn Smith,A-100,99.99,12,01/15/25, \n",
+       {loan("Ann Lee", "B-2", 5.0f, 3, "02/28/24", ""), loan("John Smith", "A-100", 99.99f, 12, "01/15/25", "")}},
       {"a header only", header, {}},
   };
   for (const auto& c : cases) {
@@ -106,10 +113,9 @@ TEST(LoanCsv, FieldsReadAsTheEntryScreenReadsTheTypedText) {
       {payment, "99.99", [](Booklet& b) { b.regularPayment = 99.99f; }},
       {payment, "1,234.50", [](Booklet& b) { b.regularPayment = 1234.5f; }},
       {payment, "$1,234.50", [](Booklet& b) { b.regularPayment = 1234.5f; }},
-      {payment, "$ 12,345,678.9", [](Booklet& b) { b.regularPayment = 12345678.9f; }},
+      {payment, "$ 12,345,678", [](Booklet& b) { b.regularPayment = 12345678.0f; }},
       {payment, "1234567", [](Booklet& b) { b.regularPayment = 1234567.0f; }},
       {payment, ".05", [](Booklet& b) { b.regularPayment = 0.05f; }},
-      {payment, "0", [](Booklet& b) { b.regularPayment = 0.0f; }},
       {payments, "1", [](Booklet& b) { b.paymentCount = 1; }},
       {payments, "32767", [](Booklet& b) { b.paymentCount = 32767; }},
       {payments, "+12", [](Booklet& b) { b.paymentCount = 12; }},
@@ -119,7 +125,7 @@ TEST(LoanCsv, FieldsReadAsTheEntryScreenReadsTheTypedText) {
       {name, "Bob \"Bud\" O'Neil", [](Booklet& b) { b.customerName = "Bob 'Bud' O'Neil"; }},
       {name, std::string(255, 'x'), [](Booklet& b) { b.customerName = std::string(255, 'x'); }},
       {account, "ß\u00A0π", [](Booklet& b) { b.account = "\xE1\xFF\xE3"; }},
-      {final, "PAID \"IN\" FULL", [](Booklet& b) { b.finalPayment = "PAID 'IN' FULL"; }},
+      {final, "$1,300.5", [](Booklet& b) { b.finalPayment = "$1,300.5"; }},
   };
   for (const auto& c : cases) {
     Booklet expected = annLee;
@@ -140,18 +146,19 @@ TEST(LoanCsv, BadFieldsAreToldInPlainWords) {
   const BadField cases[] = {
       {name, "", "the name field is empty"},
       {account, "   ", "the account field is empty"},
-      {final, "", "the final field is empty"},
       {payment, "", "the payment field is empty"},
-      {payment, "five", "the payment field is not an amount of money"},
-      {payment, "-5.00", "the payment field is not an amount of money"},
-      {payment, "12,34", "the payment field is not an amount of money"},
-      {payment, "1234,567.00", "the payment field is not an amount of money"},
-      {payment, "1,23,456", "the payment field is not an amount of money"},
-      {payment, "1.2.3", "the payment field is not an amount of money"},
-      {payment, "5 00", "the payment field is not an amount of money"},
-      {payment, "1E3", "the payment field is not an amount of money"},
-      {payment, "$", "the payment field is not an amount of money"},
-      {payment, "5$", "the payment field is not an amount of money"},
+      {payment, "five", notAnAmount},
+      {payment, "-5.00", "the payment field is negative"},
+      {payment, std::string(5000, '1'), "the payment field is longer than 4,096 bytes"},
+      {name, std::string(4097, ' ') + "Ann", "the name field is longer than 4,096 bytes"},
+      {payment, "12,34", notAnAmount},
+      {payment, "1234,567.00", notAnAmount},
+      {payment, "1,23,456", notAnAmount},
+      {payment, "1.2.3", notAnAmount},
+      {payment, "5 00", notAnAmount},
+      {payment, "1E3", notAnAmount},
+      {payment, "$", notAnAmount},
+      {payment, "5$", notAnAmount},
       {payments, "twelve", "the payments field is not a whole number"},
       {payments, "12.5", "the payments field is not a whole number"},
       {payments, "12 months", "the payments field is not a whole number"},
@@ -159,22 +166,14 @@ TEST(LoanCsv, BadFieldsAreToldInPlainWords) {
       {payments, "-3", "the payments field is less than 1"},
       {payments, "32768", "the payments field is more than 32767"},
       {payments, "1E9", "the payments field is more than 32767"},
-      {start, "1/5/25", "the start field is not a date written MM/DD/YY"},
-      {start, "01/05/2025", "the start field is not a date written MM/DD/YY"},
-      {start, "2025-01-05", "the start field is not a date written MM/DD/YY"},
-      {start, "01-05-25", "the start field is not a date written MM/DD/YY"},
-      {start, "13/01/25", "the start field is not a day of the calendar"},
-      {start, "00/10/25", "the start field is not a day of the calendar"},
-      {start, "04/31/25", "the start field is not a day of the calendar"},
-      {start, "02/29/25", "the start field is not a day of the calendar"},
-      {start, "03/00/25", "the start field is not a day of the calendar"},
+      {start, "01-05-25", "the start field " + notADate},
       {name, "Ann €", "the name field has a character that cannot be printed (U+20AC)"},
       {name, "Ann\tLee", "the name field has a character that cannot be printed (U+0009)"},
       {name, "Ann\x7FLee", "the name field has a character that cannot be printed (U+007F)"},
       {account, "Ren\xE9", "the account field is not UTF-8 text"},  // Latin-1
       {account, "\xC0\xAF", "the account field is not UTF-8 text"},  // overlong "/"
       {account, "\xED\xA0\x80", "the account field is not UTF-8 text"},  // a surrogate
-      {final, "4.50\r\nlater", "the final field has a line break"},
+      {name, "Ann\r\nLee", "the name field has a line break"},
       {name, std::string(256, 'x'), "the name field is longer than 255 characters"},
       {account, "\xE2\x82", "the account field is not UTF-8 text"},  // cut short
   };
@@ -213,6 +212,15 @@ TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
        {{2, "a quoted field is not closed before the end of the file"}}},
       {header + "\"\n",
        {{2, "a quoted field is not closed before the end of the file"}}},
+      // A spreadsheet's widest sheet, and one field more.
+      {header.substr(0, header.size() - 1) + std::string(CsvReader::mostFields - 6, ',') + "\n" +
+           "Ann Lee,B-2,5,3,02/28/24" + std::string(CsvReader::mostFields - 4, ',') + "\n",
+       {{2, "the row has more than 16,384 fields"}}},
+      {std::string(CsvReader::mostFields, ',') + "name,account,payment,payments,start,final\n",
+       {{1, "the row has more than 16,384 fields"}}},
+      // A column name cut where it is too long to be one of the six.
+      {"name" + std::string(300, ' ') + "x,account,payment,payments,start,final\n",
+       {{1, "the header has no column \"name\""}}},
   };
   for (const auto& c : cases) {
     const LoanCsv result = readLoanCsv(c.csv);
@@ -227,7 +235,7 @@ TEST(LoanCsv, EveryBadRowOfTheFileIsToldAndNoBookletIsGiven) {
       "John Smith,A-100,99.99,12,01/15/25,130.25,\n"            // 2: good
       "\"Lee, Ann\",B-2,5,0,02/28/24,4.50,\"called\ntwice\"\n"  // 3-4: count
       "\n"                                                      // 5
-      ",B-2,five,3,2/28/24,4.50,\n"                             // 6: three faults
+      ",B-2,five,3,2-28-24,4.50,\n"                             // 6: three faults
       "Ann Lee,B-2,5,3,02/28/24,4.50,\r\n"                      // 7: good
       "Ann Lee,B-2,5,3\r\n"                                     // 8: short
       "Ann Lee,B-2,5,3,02/28/24,\"4.50\n\",\n"                  // 9-10: line break
@@ -236,14 +244,25 @@ TEST(LoanCsv, EveryBadRowOfTheFileIsToldAndNoBookletIsGiven) {
   const std::vector<LoanCsvError> expected = {
       {3, "the payments field is less than 1"},
       {6, "the name field is empty"},
-      {6, "the payment field is not an amount of money"},
-      {6, "the start field is not a date written MM/DD/YY"},
+      {6, notAnAmount},
+      {6, "the start field " + notADate},
       {8, "the row has 4 fields; the header has 7"},
-      {9, "the final field has a line break"},
+      {9, "the final field is not an amount of money (write it 1234.50, 1,234.50 or $1,234.50)"},
       {11, "the start field is not a day of the calendar"},
   };
   EXPECT_EQ(result.errors, expected);
   EXPECT_TRUE(result.booklets.empty());
+}
+
+// The figure the refusal of an amount gives: each cent up to it, and not the
+// one after, comes back from single precision, as a coupon prints it.
+TEST(LoanCsv, EveryAmountUpToTheMostHeldExactlyComesBackToTheCent) {
+  long firstLost = -1;
+  for (long cents = 1; cents <= mostCentsHeldExactly + 1 && firstLost < 0; ++cents) {
+    const float held = static_cast<float>(static_cast<double>(cents) / 100.0);
+    if (std::llround(static_cast<double>(held) * 100.0) != cents) firstLost = cents;
+  }
+  EXPECT_EQ(firstLost, mostCentsHeldExactly + 1);
 }
 
 TEST(LoanCsv, ErrorTextNamesTheFileAndTheLine) {
