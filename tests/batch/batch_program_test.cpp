@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "console/device_error.hpp"
 #include "files/booklet_file.hpp"
+#include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
 #include "platform/posix_disk.hpp"
@@ -87,6 +91,12 @@ struct BatchProgram : ::testing::Test {
   std::vector<std::string> said;
   std::string progress;
 };
+
+// A CSV field as a loan system writes it: quoted when it holds a comma.
+std::string csvField(std::string_view text) {
+  if (text.find(',') == std::string_view::npos || text.starts_with('"')) return std::string(text);
+  return "\"" + std::string(text) + "\"";
+}
 
 Booklet customer(const char* name, const char* account, int payments) {
   Booklet b = test::sampleBooklet(payments);
@@ -211,6 +221,204 @@ TEST_F(BatchProgram, ALoanCsvIsCheckedWholeBeforeAnythingPrints) {
   said.clear();
   ASSERT_EQ(run({"--csv", "nothere.csv"}), 1);
   EXPECT_EQ(said, (std::vector<std::string>{"nothere.csv: no such file"}));
+}
+
+// A loan CSV as loan systems and spreadsheets write it, one row a case:
+// each booklet prints as the interactive run prints the same typed loan.
+TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesAsLoanSystemsWriteThem) {
+  struct Case {
+    const char* payment;
+    const char* start;
+    const char* final;
+    float held;          // the regular payment
+    const char* booklet;  // the start date the booklet keeps
+  };
+  const Case cases[] = {
+      {"99.99", "01/05/25", "130.25", 99.99f, "01/05/25"},
+      {"$1,234.56", "1/5/25", "$1,300.5", 1234.56f, "01/05/25"},
+      {"\"$ 1,234.5\"", "01/05/2025", "\" $1,300.50 \"", 1234.5f, "01/05/25"},
+      {"0.01", "1/5/2025", "0.01", 0.01f, "01/05/25"},
+      {"131,072.00", "2025-01-05", "131072", 131072.0f, "01/05/25"},
+      {"131071.99", "12/31/1969", "", 131071.99f, "12/31/69"},
+      {"1,048,576.00", "2068-12-31", "", 1048576.0f, "12/31/68"},
+      {"16,777,216", "2/29/2000", "7", 16777216.0f, "02/29/00"},
+      {"12.5", "2/29/24", "", 12.5f, "02/29/24"},
+      {"007.10", "10/1/99", "1.00", 7.1f, "10/01/99"},
+  };
+  std::string csv = "Name,Account,Payment,Payments,Start,Final\r\n";
+  std::string expected;
+  int row = 0;
+  for (const Case& c : cases) {
+    Booklet b = customer("CUSTOMER", ("R-" + std::to_string(++row)).c_str(), 2);
+    csv += "CUSTOMER," + b.account + "," + csvField(c.payment) + ",2," + c.start + "," +
+           csvField(c.final) + "\r\n";
+    b.regularPayment = c.held;
+    b.startDate = c.booklet;
+    b.finalPayment = c.final;
+    if (b.finalPayment.starts_with('"')) b.finalPayment = "$1,300.50";  // quotes and blanks go
+    expected += runOf(b, {});
+  }
+  dir.write("loans.csv", csv);
+  ASSERT_EQ(run({"--csv", "loans.csv"}), 0);
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(port.paper, expected);
+
+  // An empty final payment: the last coupon shows no amount, its other lines as ever.
+  const std::string empty = runOf(customer("CUSTOMER", "R-6", 2), {});
+  Booklet noFinal = customer("CUSTOMER", "R-6", 2);
+  noFinal.finalPayment.clear();
+  EXPECT_NE(runOf(noFinal, {}), empty);
+  EXPECT_EQ(runOf(noFinal, {}).size() + 6, empty.size());  // "130.25" gone, nothing put in its place
+}
+
+// One bad row a case, in one file: each is told with its line, nothing prints.
+TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesThatCannotBeTakenAreToldByLine) {
+  struct Case {
+    const char* payment;
+    const char* start;
+    const char* final;
+    std::string fault;
+  };
+  const std::string notAnAmount =
+      " field is not an amount of money (write it 1234.50, 1,234.50 or $1,234.50)";
+  const std::string notADate =
+      "the start field is not a date written MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD";
+  const auto lost = [](const std::string& field, const std::string& written,
+                       const std::string& held) {
+    return "the " + field + " field is " + written +
+           ", which a booklet cannot hold to the cent (it would become " + held +
+           "; every amount up to 131,072.00 is held to the cent)";
+  };
+  const Case cases[] = {
+      {"$1,048,576.01", "01/05/25", "", lost("payment", "1,048,576.01", "1,048,576.00")},
+      {"\"$16,777,217.00\"", "01/05/25", "", lost("payment", "16,777,217.00", "16,777,216.00")},
+      {"131,072.01", "01/05/25", "", lost("payment", "131,072.01", "131,072.02")},
+      {"1" "00000000000000000000000000000000000000000000000000", "01/05/25", "",
+       lost("payment", "100,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00",
+            "340,282,346,638,528,859,811,704,183,484,516,925,440.00")},
+      {"99.99", "01/05/25", "$1,048,576.01", lost("final", "1,048,576.01", "1,048,576.00")},
+      {"0.001", "01/05/25", "", "the payment field has more than two decimals"},
+      {"1.500", "01/05/25", "", "the payment field has more than two decimals"},
+      {"99.99", "01/05/25", "130.255", "the final field has more than two decimals"},
+      {"0", "01/05/25", "", "the payment field is 0: an amount is at least 0.01"},
+      {"$0.00", "01/05/25", "", "the payment field is 0: an amount is at least 0.01"},
+      {"99.99", "01/05/25", "0.00", "the final field is 0: an amount is at least 0.01"},
+      {"-5.00", "01/05/25", "", "the payment field is negative"},
+      {"($5.00)", "01/05/25", "", "the payment field is negative"},
+      {"$-5.00", "01/05/25", "", "the payment field is negative"},
+      {"99.99", "01/05/25", "-130.25", "the final field is negative"},
+      {"1E3", "01/05/25", "", "the payment" + notAnAmount},
+      {"99.99", "01/05/25", "=SUM(A1)", "the final" + notAnAmount},
+      {"99.99", "01/05/25", "N/A", "the final" + notAnAmount},
+      {"99.99", "01/05/25", "PAID IN FULL", "the final" + notAnAmount},
+      {"99.99", "13/05/25", "", "the start field is not a day of the calendar"},
+      {"99.99", "02/30/25", "", "the start field is not a day of the calendar"},
+      {"99.99", "2025-02-30", "", "the start field is not a day of the calendar"},
+      {"99.99", "2/29/2023", "", "the start field is not a day of the calendar"},
+      {"99.99", "0/5/25", "", "the start field is not a day of the calendar"},
+      {"99.99", "5 Jan 2025", "", notADate},
+      {"99.99", "2025-1-5", "", notADate},
+      {"99.99", "01-05-25", "", notADate},
+      {"99.99", "01/05/025", "", notADate},
+      {"99.99", "001/05/25", "", notADate},
+      {"99.99", "1/5/", "", notADate},
+      {"99.99", "1/5/1968", "",
+       "the start field has the year 1968: a booklet's two-digit year stands for 1969 to 2068"},
+      {"99.99", "2069-01-05", "",
+       "the start field has the year 2069: a booklet's two-digit year stands for 1969 to 2068"},
+  };
+  std::string csv = "name,account,payment,payments,start,final\n";
+  std::vector<std::string> expected;
+  int line = 1;
+  for (const Case& c : cases) {
+    csv += "CUSTOMER,A-1," + csvField(c.payment) + ",2," + c.start + "," + csvField(c.final) + "\n";
+    expected.push_back("bad.csv:" + std::to_string(++line) + ": " + c.fault);
+  }
+  csv += "CUSTOMER,A-1,99.99,2,01/05/25,130.25\n";  // a good one does not print either
+  dir.write("bad.csv", csv);
+  ASSERT_EQ(run({"--csv", "bad.csv"}), 1);
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(portsOpened, 0);
+  EXPECT_TRUE(port.paper.empty());
+}
+
+// Standard input as a pipe (as a loan system's export is piped in), put in
+// place of the test's own for the run.
+class PipedInput {
+ public:
+  explicit PipedInput(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("no pipe");
+    saved_ = dup(STDIN_FILENO);
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    writer_ = std::thread([fd = ends[1], bytes] {
+      for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      close(fd);
+    });
+  }
+  ~PipedInput() {
+    // Whatever the run left unread ends with the pipe.
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+    writer_.join();
+  }
+
+ private:
+  int saved_ = -1;
+  std::thread writer_;
+};
+
+TEST_F(BatchProgram, ALoanCsvFromStandardInput) {
+  // More than a pipe holds at once, so that the program reads as it is written.
+  std::string csv = "name,account,payment,payments,start,final\n";
+  std::string expected;
+  for (int i = 1; i <= 2000; ++i) {
+    Booklet b = customer("PIPED CUSTOMER", ("P-" + std::to_string(i)).c_str(), 1);
+    csv += "PIPED CUSTOMER," + b.account + ",99.99,1,1/15/1991,130.25\n";
+    if (i <= 3) expected += runOf(b, {});
+  }
+  {
+    PipedInput input(csv);
+    ASSERT_EQ(run({"--csv", "-", "--to", "1"}), 0);
+  }
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(port.tickets.size(), 2000u);
+  EXPECT_EQ(port.paper.substr(0, expected.size()), expected);
+
+  port.paper.clear();
+  {
+    PipedInput input(csv + "LATE,L-1,99.99,1,02/30/91,130.25\n");
+    ASSERT_EQ(run({"--csv", "-"}), 1);
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"<stdin>:2002: the start field is not a day of the calendar"});
+  EXPECT_TRUE(port.paper.empty());
+}
+
+// A sheet as wide as spreadsheets make them prints; a row wider, or a field
+// longer than the six may be, is told by its line.
+TEST_F(BatchProgram, ALoanCsvAsWideAsASpreadsheetsSheet) {
+  const std::string pad(CsvReader::mostFields - 6, ',');
+  dir.write("wide.csv", "name,account,payment,payments,start,final" + pad + "\n" +
+                            "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25" + pad + "\n" +
+                            pad + ",,,,,\n");
+  ASSERT_EQ(run({"--csv", "wide.csv"}), 0);
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}));
+
+  port.paper.clear();
+  dir.write("wider.csv", "name,account,payment,payments,start,final" + pad + "\n" +
+                             "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25" + pad + ",\n" +
+                             "SAMPLE CUSTOMER," + std::string(5000, 'A') +
+                             ",99.99,3,01/15/91,130.25" + pad + "\n");
+  ASSERT_EQ(run({"--csv", "wider.csv"}), 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "wider.csv:2: the row has more than 16,384 fields",
+                      "wider.csv:3: the account field is longer than 4,096 bytes"}));
+  EXPECT_TRUE(port.paper.empty());
 }
 
 TEST_F(BatchProgram, CouponsPastABookletsLastAreRefusedNamingIt) {

@@ -1,10 +1,11 @@
-// Fuzz target: the loan CSV reader takes any bytes. Rows read without a fault
-// come back the same when written again with every field quoted. A file gives
+// Fuzz target: the loan CSV reader takes any bytes. Rows come the same however
+// the bytes arrive; rows read without a fault come back the same when written
+// again with every field quoted. A file gives
 // booklets or errors, never both; its errors stand on lines the file has, in
 // order; its booklets are ones the printer can use, and they read back the
 // same when written out again in UTF-8 with the columns in another order.
 
-#include <charconv>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "files/csv_reader.hpp"
 #include "files/loan_csv.hpp"
 #include "console/cp437.hpp"
+#include "records/money.hpp"
 
 namespace {
 
@@ -49,13 +51,31 @@ std::string csvLine(const std::vector<std::string>& fields) {
   return line + "\r\n";
 }
 
+// The rows of a source that gives a few bytes a call.
+std::vector<CsvRow> rowsInPieces(std::string_view text) {
+  std::string_view rest = text;
+  size_t piece = 0;
+  CsvReader reader([&](char* buffer, size_t size) {
+    const size_t count = std::min({rest.size(), size, piece++ % 7 + 1});
+    std::copy_n(rest.data(), count, buffer);
+    rest.remove_prefix(count);
+    return count;
+  });
+  std::vector<CsvRow> rows;
+  CsvRow row;
+  while (reader.next(row)) rows.push_back(row);
+  return rows;
+}
+
 void checkRows(std::string_view text) {
   const std::vector<CsvRow> rows = readCsvRows(text);
+  require(rowsInPieces(text) == rows);
   const int lines = lineCount(text);
   int previous = 0;
   bool faulty = false;
   for (const CsvRow& row : rows) {
-    require(row.line > previous && row.line <= lines && !row.fields.empty());
+    require(row.line > previous && row.line <= lines && !row.fields.empty() &&
+            row.width >= row.fields.size());
     previous = row.line;
     faulty = faulty || !row.fault.empty();
   }
@@ -77,7 +97,7 @@ std::string utf8Of(std::string_view cp437) {
 }
 
 bool printable(const std::string& text) {
-  if (text.empty() || text.size() > 255) return false;
+  if (text.size() > 255) return false;
   for (char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte < 32 || byte == 127 || c == '"') return false;
@@ -91,11 +111,10 @@ bool usableDate(const std::string& date) {
   return month >= 1 && month <= 12;
 }
 
+// The amount to the cent, as the coupons print it: what the file had.
 std::string amountText(float amount) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed);
-  require(end.ec == std::errc());
-  return std::string(text, end.ptr);
+  const Cents cents = roundToCents(amount);
+  return cents.whole + "." + cents.decimals;
 }
 
 void checkLoans(std::string_view text) {
@@ -110,7 +129,8 @@ void checkLoans(std::string_view text) {
   std::string again = " FINAL,Start,payments,notes,payment,account,name\n";
   for (const Booklet& b : result.booklets) {
     require(printable(b.customerName) && printable(b.account) && printable(b.finalPayment));
-    require(b.paymentCount >= 1 && usableDate(b.startDate) && b.regularPayment >= 0);
+    require(!b.customerName.empty() && !b.account.empty());
+    require(b.paymentCount >= 1 && usableDate(b.startDate) && b.regularPayment > 0);
     again += csvLine({utf8Of(b.finalPayment), b.startDate, std::to_string(b.paymentCount), "",
                       amountText(b.regularPayment), utf8Of(b.account), utf8Of(b.customerName)});
   }

@@ -18,7 +18,7 @@ case "$target" in
     ;;
   loan_csv)
     sources=(files/loan_csv.cpp files/csv_reader.cpp files/utf8_to_cp437.cpp console/cp437.cpp
-      console/answers.cpp console/number_text.cpp console/rounding.cpp)
+      console/answers.cpp console/number_text.cpp console/rounding.cpp records/money.cpp)
     printf 'name,account,payment,payments,start,final\r\nJohn Smith,A-100,99.99,12,01/15/25,130.25\r\n' \
       >"$work/corpus/plain"
     printf '\xef\xbb\xbfFinal, Start ,payments,notes,PAYMENT,account,name\n"1,300.00",02/29/24,3,"two\nlines","$1,234.50","A ""7""",Jos\xc3\xa9\n\n,,,\n' \
@@ -38,6 +38,9 @@ case "$target" in
 "$"
 "/"
 "02/29/24"
+"1/5/2025"
+"2025-01-05"
+"131,072.01"
 "\xc3\xa9"
 "\xef\xbb\xbf"
 DICT
