@@ -6,6 +6,8 @@
 #            a sheet (about 33 MB)
 #   piped    the million loans read from standard input (--csv -), when the
 #            program takes it
+#   commas   a header and 100 MB of commas, only with KESTRANO_BENCH_COMMAS=1
+#            (a reader that holds every field needs gigabytes for it)
 #   bash bench/csv_bench.sh [BUILD_DIR] [WORK_DIR]
 # BUILD_DIR defaults to build-bench-csv; an existing kestrano-print in it is
 # built again from this tree. WORK_DIR (default /tmp/kestrano-csv-bench) keeps
@@ -68,3 +70,11 @@ run million --csv million.csv
 run wide --csv wide.csv
 input=$work/million.csv
 run piped --csv -
+if [ "${KESTRANO_BENCH_COMMAS:-}" = 1 ]; then
+  if [ ! -s "$work/commas.csv" ]; then
+    { echo "name,account,payment,payments,start,final"; head -c 100000000 /dev/zero | tr '\0' ','; } \
+      >"$work/commas.csv"
+  fi
+  input=/dev/null
+  run commas --csv commas.csv
+fi

@@ -130,7 +130,7 @@ bool drawsPicture(const BatchCommandLine& line) { return endsWith(line.output, "
 std::string batchUsageText(const std::string& deliveredSetup) {
   return std::string(
              "Usage: kestrano-print [OPTIONS] BOOKLET...\n"
-             "       kestrano-print [OPTIONS] --csv FILE\n"
+             "       kestrano-print [OPTIONS] --csv FILE|-\n"
              "       kestrano-print --render RAWFILE -o OUT.pdf|OUT.png [--page N] [OPTIONS]\n"
              "Prints booklets of payment coupons without the screens: each booklet as the\n"
              "interactive print run prints it with the same answers, one printer job a booklet.\n"
@@ -145,8 +145,14 @@ std::string batchUsageText(const std::string& deliveredSetup) {
              "                        (default: printed)\n"
              "  --from N, --to M      only coupons N to M of each booklet, with the due dates\n"
              "                        of the whole booklet (default: from 1 to its last)\n"
-             "  --csv FILE            one booklet a row of a loan CSV file, whose header names\n"
-             "                        the columns name, account, payment, payments, start, final\n"
+             "  --csv FILE            one booklet a row of a loan CSV file (- reads standard\n"
+             "                        input), whose header names the columns name, account,\n"
+             "                        payment, payments, start, final (other columns ignored):\n"
+             "                          payment  an amount to the cent: 99.99, 1,234.50, $1,234.50\n"
+             "                          payments a whole number from 1 to 32767\n"
+             "                          start    MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or\n"
+             "                                   YYYY-MM-DD (years 1969 to 2068)\n"
+             "                          final    an amount as payment, or empty for none\n"
              "  --setup FILE          the setup file (default: KQSETUP in this folder)\n") +
          printOptionsHelp +
          "  --render RAWFILE      draws captured printer bytes (an LPT1 file) as they would\n"

@@ -241,9 +241,10 @@ class RowCheck {
     return 0;
   }
 
-  // The booklet's MM/DD/YY. The due dates are worked out on that text, and
-  // its two-digit year stands for one of a hundred years: those for which
-  // every fourth year, 00 included, is a leap year.
+  // The booklet's MM/DD/YY. The due dates are worked out on that text; its
+  // two-digit year stands for one of 1969 to 2068, as POSIX reads one, so
+  // that no two years a file may give are the same in the booklet (and every
+  // fourth year of them, 2000 included, is a leap year, as 00 is taken).
   std::string date(Column column, std::string_view value) {
     const std::optional<WrittenDate> written = writtenDate(value);
     if (!written) {
@@ -265,9 +266,10 @@ class RowCheck {
       fail(column, "is not a day of the calendar");
       return {};
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, written->year % 100);
-    return text;
+    const auto twoDigits = [](int number) {
+      return std::string{static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+    };
+    return twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(written->year % 100);
   }
 
  private:

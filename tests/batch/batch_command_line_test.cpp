@@ -35,6 +35,8 @@ TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
   EXPECT_EQ(defaults.setupFile, "KQSETUP");
   EXPECT_FALSE(defaults.fromCoupon || defaults.toCoupon);
   EXPECT_FALSE(defaults.print.destinationGiven);
+  EXPECT_EQ(readLine({"--csv", "-"}).csvFile, "-");  // standard input
+  EXPECT_EQ(readLine({"--csv=-", "--to", "2"}).csvFile, "-");
 
   const BatchCommandLine render = readLine(
       {"--render", "LPT1", "-o", "page.PNG", "--page", "2", "--paper=printed", "--forms=single"});
