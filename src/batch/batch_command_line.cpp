@@ -148,7 +148,7 @@ std::string batchUsageText(const std::string& deliveredSetup) {
              "  --csv FILE            one booklet a row of a loan CSV file (- reads standard\n"
              "                        input), whose header names the columns name, account,\n"
              "                        payment, payments, start, final (other columns ignored):\n"
-             "                          payment  an amount to the cent: 99.99, 1,234.50, $1,234.50\n"
+             "                          payment  an amount to the cent: 1,234.50 or $1,234.50\n"
              "                          payments a whole number from 1 to 32767\n"
              "                          start    MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or\n"
              "                                   YYYY-MM-DD (years 1969 to 2068)\n"

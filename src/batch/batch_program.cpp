@@ -108,8 +108,8 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
                 " printed without a payment code: no free cells on the coupon were big enough for it");
   }
   if (outcome.failedCode) {
-    machine.say(failedName + ": " +
-                printFailure(*outcome.failedCode) + "; " + printedBefore(outcome.printed));
+    machine.say(failedName + ": " + printFailure(*outcome.failedCode) + "; " +
+                printedBefore(outcome.printed));
     return 1;
   }
   return 0;

@@ -10,8 +10,12 @@ namespace {
 
 constexpr size_t chunkBytes = 65536;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isLineBreak(char c) {
+  return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -31,7 +35,9 @@ bool CsvReader::fill(size_t wanted) {
   return buffer_.size() - at_ >= wanted;
 }
 
-bool CsvReader::atEnd() { return at_ == buffer_.size() && !fill(1); }
+bool CsvReader::atEnd() {
+  return at_ == buffer_.size() && !fill(1);
+}
 
 char CsvReader::peek(size_t ahead) {
   if (at_ + ahead < buffer_.size() || fill(ahead + 1)) return buffer_[at_ + ahead];

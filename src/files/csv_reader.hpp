@@ -15,10 +15,10 @@ namespace kestrano {
 using ByteSource = std::function<size_t(char* buffer, size_t size)>;
 
 struct CsvRow {
-  long line = 0;  // the physical line (from 1) the row starts on
+  long line = 0;                    // the physical line (from 1) the row starts on
   std::vector<std::string> fields;  // the fields kept (see CsvReader::keepOnly)
-  std::string fault;  // what is wrong with the row; empty when nothing
-  size_t width = 0;   // how many fields the row has, kept or not
+  std::string fault;                // what is wrong with the row; empty when nothing
+  size_t width = 0;                 // how many fields the row has, kept or not
   bool blank = false;  // every field is empty or blanks, as below a spreadsheet's table
 
   bool operator==(const CsvRow&) const = default;

@@ -10,9 +10,9 @@
 #include "console/console.hpp"
 #include "console/number_text.hpp"
 #include "console/rounding.hpp"
-#include "records/money.hpp"
 #include "files/csv_reader.hpp"
 #include "files/utf8_to_cp437.hpp"
+#include "records/money.hpp"
 
 namespace kestrano {
 namespace {
@@ -23,8 +23,12 @@ constexpr std::array<std::string_view, 6> columnNames = {"name",     "account", 
 
 constexpr std::int16_t mostPayments = 32767;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -248,8 +252,7 @@ class RowCheck {
   std::string date(Column column, std::string_view value) {
     const std::optional<WrittenDate> written = writtenDate(value);
     if (!written) {
-      fail(column,
-           "is not a date written MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD");
+      fail(column, "is not a date written MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or YYYY-MM-DD");
       return {};
     }
     if (written->fullYear && (written->year < 1969 || written->year > 2068)) {
@@ -267,7 +270,8 @@ class RowCheck {
       return {};
     }
     const auto twoDigits = [](int number) {
-      return std::string{static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+      return std::string{static_cast<char>('0' + number / 10 % 10),
+                         static_cast<char>('0' + number % 10)};
     };
     return twoDigits(month) + "/" + twoDigits(day) + "/" + twoDigits(written->year % 100);
   }
@@ -297,8 +301,8 @@ bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
   for (size_t c = 0; c < values.size(); ++c) values[c] = trimBlanks(row.fields[c]);
   const auto given = [&](Column column) {
     if (row.fields[column].size() > mostLoanFieldBytes) {
-      check.fail(column, "is longer than " + groupThousands(std::to_string(mostLoanFieldBytes)) +
-                             " bytes");
+      check.fail(column,
+                 "is longer than " + groupThousands(std::to_string(mostLoanFieldBytes)) + " bytes");
       return false;
     }
     if (!values[column].empty() || column == finalColumn) return true;

@@ -17,10 +17,10 @@
 #include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
-#include "platform/posix_disk.hpp"
-#include "screens/print_support.hpp"
 #include "platform/pdf_folder.hpp"
 #include "platform/pdf_pages_port.hpp"
+#include "platform/posix_disk.hpp"
+#include "screens/print_support.hpp"
 #include "support/fakes.hpp"
 #include "support/sample_booklet.hpp"
 
@@ -230,7 +230,7 @@ TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesAsLoanSystemsWriteThem) {
     const char* payment;
     const char* start;
     const char* final;
-    float held;          // the regular payment
+    float held;           // the regular payment
     const char* booklet;  // the start date the booklet keeps
   };
   const Case cases[] = {
@@ -268,7 +268,8 @@ TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesAsLoanSystemsWriteThem) {
   Booklet noFinal = customer("CUSTOMER", "R-6", 2);
   noFinal.finalPayment.clear();
   EXPECT_NE(runOf(noFinal, {}), empty);
-  EXPECT_EQ(runOf(noFinal, {}).size() + 6, empty.size());  // "130.25" gone, nothing put in its place
+  EXPECT_EQ(runOf(noFinal, {}).size() + 6,
+            empty.size());  // "130.25" gone, nothing put in its place
 }
 
 // One bad row a case, in one file: each is told with its line, nothing prints.
@@ -293,7 +294,9 @@ TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesThatCannotBeTakenAreToldByLine) {
       {"$1,048,576.01", "01/05/25", "", lost("payment", "1,048,576.01", "1,048,576.00")},
       {"\"$16,777,217.00\"", "01/05/25", "", lost("payment", "16,777,217.00", "16,777,216.00")},
       {"131,072.01", "01/05/25", "", lost("payment", "131,072.01", "131,072.02")},
-      {"1" "00000000000000000000000000000000000000000000000000", "01/05/25", "",
+      {"1"
+       "00000000000000000000000000000000000000000000000000",
+       "01/05/25", "",
        lost("payment", "100,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000.00",
             "340,282,346,638,528,859,811,704,183,484,516,925,440.00")},
       {"99.99", "01/05/25", "$1,048,576.01", lost("final", "1,048,576.01", "1,048,576.00")},
@@ -395,7 +398,8 @@ TEST_F(BatchProgram, ALoanCsvFromStandardInput) {
     PipedInput input(csv + "LATE,L-1,99.99,1,02/30/91,130.25\n");
     ASSERT_EQ(run({"--csv", "-"}), 1);
   }
-  EXPECT_EQ(said, std::vector<std::string>{"<stdin>:2002: the start field is not a day of the calendar"});
+  EXPECT_EQ(said,
+            std::vector<std::string>{"<stdin>:2002: the start field is not a day of the calendar"});
   EXPECT_TRUE(port.paper.empty());
 }
 
@@ -404,8 +408,8 @@ TEST_F(BatchProgram, ALoanCsvFromStandardInput) {
 TEST_F(BatchProgram, ALoanCsvAsWideAsASpreadsheetsSheet) {
   const std::string pad(CsvReader::mostFields - 6, ',');
   dir.write("wide.csv", "name,account,payment,payments,start,final" + pad + "\n" +
-                            "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25" + pad + "\n" +
-                            pad + ",,,,,\n");
+                            "SAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25" + pad + "\n" + pad +
+                            ",,,,,\n");
   ASSERT_EQ(run({"--csv", "wide.csv"}), 0);
   EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}));
 

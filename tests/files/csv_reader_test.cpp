@@ -42,7 +42,8 @@ const RowsCase rowsCases[] = {
     {" \t", {row(1, {" \t"}, "", true)}},
     {" , \"\" ,\" \t\"", {row(1, {" ", "", " \t"}, "", true)}},
     {"\"\n\"", {row(1, {"\n"})}},  // a line break is something
-    {"\"a\"b,c\nd", {row(1, {"a", "c"}, "text follows the closing quote of a field"), row(2, {"d"})}},
+    {"\"a\"b,c\nd",
+     {row(1, {"a", "c"}, "text follows the closing quote of a field"), row(2, {"d"})}},
     {"a\n\"b\nc",
      {row(1, {"a"}), row(2, {"b\nc"}, "a quoted field is not closed before the end of the file")}},
 };
@@ -69,15 +70,17 @@ TEST(CsvReader, TheSameRowsHoweverTheBytesArrive) {
   }
   // Longer than the reader's buffer: a quoted field across many reads.
   const std::string big(200000, 'x');
-  EXPECT_EQ(readCsvRows("a,\"" + big + "\"\r\nb"), (std::vector<CsvRow>{row(1, {"a", big}), row(2, {"b"})}));
+  EXPECT_EQ(readCsvRows("a,\"" + big + "\"\r\nb"),
+            (std::vector<CsvRow>{row(1, {"a", big}), row(2, {"b"})}));
 }
 
 TEST(CsvReader, KeepsOnlyTheColumnsAskedForAndTellsALongerField) {
-  CsvReader reader(bytesOf("a,b,c,d\n"
-                           "1,22,333,4444\n"
-                           ",,,\"x\"\n"
-                           "only\n"
-                           "\"1\n2\",22,3,4\n"));
+  CsvReader reader(
+      bytesOf("a,b,c,d\n"
+              "1,22,333,4444\n"
+              ",,,\"x\"\n"
+              "only\n"
+              "\"1\n2\",22,3,4\n"));
   CsvRow next;
   ASSERT_TRUE(reader.next(next));
   EXPECT_EQ(next, row(1, {"a", "b", "c", "d"}));

@@ -16,7 +16,9 @@ void PrintTo(const Booklet& b, std::ostream* os) {
       << b.paymentCount << " | " << b.startDate << " | " << b.finalPayment << "}";
 }
 
-void PrintTo(const LoanCsvError& e, std::ostream* os) { *os << e.line << ": " << e.message; }
+void PrintTo(const LoanCsvError& e, std::ostream* os) {
+  *os << e.line << ": " << e.message;
+}
 
 namespace {
 
@@ -63,21 +65,27 @@ TEST(LoanCsv, ReadsEveryWayAFileMayBeWritten) {
        "Ann Lee,B-2,5,3,02/28/24,4.50,\"\"\n",
        {loan("Smith, John", "A '7'", 1234.5f, 3, "02/29/24", "$1,300.00"), annLee}},
       {"CR LF line ends, a byte order mark, no line end after the last row",
-       "\xEF\xBB\xBF" "name,account,payment,payments,start,final\r\n"
+       "\xEF\xBB\xBF"
+       "name,account,payment,payments,start,final\r\n"
        "John Smith,A-100,99.99,12,01/15/25,130.25\r\nAnn Lee,B-2,5,3,02/28/24,4.50",
        {johnSmith, annLee}},
-      {"lone CR line ends", "name,account,payment,payments,start,final\r"
+      {"lone CR line ends",
+       "name,account,payment,payments,start,final\r"
        "John Smith,A-100,99.99,12,01/15/25,130.25\r",
        {johnSmith}},
       {"blank and empty lines anywhere, rows of empty fields",
        "\n \n" + header + "\n,,,,,\n\"\",,,, ,\nJohn Smith,A-100,99.99,12,01/15/25,130.25\n\n\n",
        {johnSmith}},
       {"blanks around fields are dropped, quoted or not",
-       header + "  Ann Lee\t,\"  B-2  \", 5 ,\t3, 02/28/24 ,\" 4.50\"\n", {annLee}},
-      {"UTF-8 letters in code page 437", header + "José Müller ½,Ñ-5,5,3,02/28/24,4.50\n",
+       header + "  Ann Lee\t,\"  B-2  \", 5 ,\t3, 02/28/24 ,\" 4.50\"\n",
+       {annLee}},
+      {"UTF-8 letters in code page 437",
+       header + "José Müller ½,Ñ-5,5,3,02/28/24,4.50\n",
        {loan("Jos\x82 M\x81ller \xAB", "\xA5-5", 5.0f, 3, "02/28/24", "4.50")}},
-      {"an empty final payment", header + "Ann Lee,B-2,5,3,02/28/24,\nJohn Smith,A-100,99.99,12,01/15/25, \n",
-       {loan("Ann Lee", "B-2", 5.0f, 3, "02/28/24", ""), loan("John Smith", "A-100", 99.99f, 12, "01/15/25", "")}},
+      {"an empty final payment",
+       header + "Ann Lee,B-2,5,3,02/28/24,\nJohn Smith,A-100,99.99,12,01/15/25, \n",
+       {loan("Ann Lee", "B-2", 5.0f, 3, "02/28/24", ""),
+        loan("John Smith", "A-100", 99.99f, 12, "01/15/25", "")}},
       {"a header only", header, {}},
   };
   for (const auto& c : cases) {
@@ -170,8 +178,8 @@ TEST(LoanCsv, BadFieldsAreToldInPlainWords) {
       {name, "Ann €", "the name field has a character that cannot be printed (U+20AC)"},
       {name, "Ann\tLee", "the name field has a character that cannot be printed (U+0009)"},
       {name, "Ann\x7FLee", "the name field has a character that cannot be printed (U+007F)"},
-      {account, "Ren\xE9", "the account field is not UTF-8 text"},  // Latin-1
-      {account, "\xC0\xAF", "the account field is not UTF-8 text"},  // overlong "/"
+      {account, "Ren\xE9", "the account field is not UTF-8 text"},       // Latin-1
+      {account, "\xC0\xAF", "the account field is not UTF-8 text"},      // overlong "/"
       {account, "\xED\xA0\x80", "the account field is not UTF-8 text"},  // a surrogate
       {name, "Ann\r\nLee", "the name field has a line break"},
       {name, std::string(256, 'x'), "the name field is longer than 255 characters"},
@@ -193,7 +201,10 @@ TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
   const BadFile cases[] = {
       {"", {{1, "the file has no header row naming the columns"}}},
       {"\n\r\n,,\n", {{1, "the file has no header row naming the columns"}}},
-      {std::string("\xFF\xFE" "n\0a\0", 6), {{1, "the file is UTF-16 text; save it as UTF-8"}}},
+      {std::string("\xFF\xFE"
+                   "n\0a\0",
+                   6),
+       {{1, "the file is UTF-16 text; save it as UTF-8"}}},
       {"\n\nName,payment,start,notes\nAnn\n",
        {{3, "the header has no column \"account\""},
         {3, "the header has no column \"payments\""},
@@ -210,8 +221,7 @@ TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
        {{2, "text follows the closing quote of a field"}}},
       {header + "Ann Lee,B-2,5,3,02/28/24,\"4.50\nJohn Smith,A-100,99.99,12,01/15/25,130.25\n",
        {{2, "a quoted field is not closed before the end of the file"}}},
-      {header + "\"\n",
-       {{2, "a quoted field is not closed before the end of the file"}}},
+      {header + "\"\n", {{2, "a quoted field is not closed before the end of the file"}}},
       // A spreadsheet's widest sheet, and one field more.
       {header.substr(0, header.size() - 1) + std::string(CsvReader::mostFields - 6, ',') + "\n" +
            "Ann Lee,B-2,5,3,02/28/24" + std::string(CsvReader::mostFields - 4, ',') + "\n",

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "files/csv_reader.hpp"
 #include "files/loan_csv.hpp"
-#include "console/cp437.hpp"
 #include "records/money.hpp"
 
 namespace {
@@ -91,7 +91,8 @@ void checkRows(std::string_view text) {
 std::string utf8Of(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    out += static_cast<std::uint8_t>(c) == 255 ? std::string("\u00A0") : utf8FromCp437(std::string_view(&c, 1));
+    out += static_cast<std::uint8_t>(c) == 255 ? std::string("\u00A0")
+                                               : utf8FromCp437(std::string_view(&c, 1));
   }
   return out;
 }
