@@ -15,6 +15,16 @@ esac
 e2e_screen | grep -q "EXIT=0" && fail "the program ended with status 0"
 [ -e "$E2E_DIR/KQSETUP" ] && fail "a KQSETUP was created"
 
+# A setup file named with --setup that is not there: the report names it.
+e2e_stop
+e2e_start --setup OTHER.SET
+e2e_wait_for "EXIT="
+report=$(tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | grep '^Error 53' || true)
+case "$report" in
+  *"setup file OTHER.SET in this folder; the delivered one is $E2E_SOURCE/data/KQSETUP"*) ;;
+  *) fail "the report does not name the setup file given: $report" ;;
+esac
+
 # A setup file that ends early: error 62.
 head -n 6 "$E2E_SOURCE/data/KQSETUP" > "$E2E_DIR/KQSETUP"
 e2e_stop

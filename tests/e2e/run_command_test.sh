@@ -44,6 +44,17 @@ e2e_wait_for "[Press P-E-M]"
 e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
 e2e_expect_at 1 1 "Filename: SAMPLE"
+# A setup change is saved into the setup file typed, not into the work folder.
+e2e_keys Escape
+e2e_wait_for "Choose with the keys shown."
+e2e_keys 7
+e2e_wait_for "(Y/N)"
+e2e_keys y
+e2e_wait_for "HORIZONTAL LINE STYLE"
+e2e_keys 2 Escape
+e2e_wait_for "Choose with the keys shown."
+[ "$(sed -n 7p "$typed/my/KQSETUP" | tr -d '\r')" = 45 ] || fail "the dashed line is not in the setup file typed"
+[ ! -e "$E2E_DIR/KQSETUP" ] || fail "a KQSETUP was written in the work folder"
 
 # The other destinations and options go on as given; a path inside the work
 # folder is given as the program sees it from there.
