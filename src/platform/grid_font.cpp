@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -62,7 +63,7 @@ std::string gridFontPath(const std::string& chosen) {
   return debianFont;
 }
 
-GridFont::GridFont(const std::string& path) {
+GridFont::GridFont(const std::string& path) : path_(path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     throw DrawingError("the font " + path + " is not there (KESTRANO_FONT names another)");
@@ -99,6 +100,20 @@ GridFont::GridFont(const std::string& path) {
   // centred on the line.
   textBaseline_ = lineHeight / 2 + (top + bottom) / 2 * pointsPerUnit;
   boxBaseline_ = -boxOverlap / 2 + top * pointsPerUnit * stretch;
+
+  const double perMille = 1000.0 / face->units_per_EM;
+  const char* name = FT_Get_Postscript_Name(face);
+  facts_.postScriptName = name != nullptr ? name : "GridFont";
+  facts_.bbox[0] = face->bbox.xMin * perMille;
+  facts_.bbox[1] = face->bbox.yMin * perMille;
+  facts_.bbox[2] = face->bbox.xMax * perMille;
+  facts_.bbox[3] = face->bbox.yMax * perMille;
+  // Whole units toward zero, as cairo gives them: a reader sizes each word's
+  // box by them, and the pages read back the same whichever of the two drew them.
+  facts_.ascent = std::trunc(face->ascender * perMille);
+  facts_.descent = std::trunc(face->descender * perMille);
+  facts_.capHeight = facts_.bbox[3];
+  facts_.advance = advance * perMille;
 
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t c = cp437Glyph(static_cast<std::uint8_t>(byte));

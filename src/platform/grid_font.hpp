@@ -29,7 +29,19 @@ class GridFont {
     bool blank = true;        // nothing to draw
   };
 
+  // What a PDF's font description tells of the font, in thousandths of an em.
+  struct Facts {
+    std::string postScriptName;
+    double bbox[4] = {};  // left, bottom, right, top
+    double ascent = 0;
+    double descent = 0;
+    double capHeight = 0;
+    double advance = 0;  // every glyph's: the font is monospaced
+  };
+
   cairo_font_face_t* face() const { return face_; }
+  const std::string& path() const { return path_; }
+  const Facts& facts() const { return facts_; }
   const Glyph& glyph(std::uint8_t byte) const { return glyphs_[byte]; }
 
   const cairo_matrix_t& textMatrix() const { return textMatrix_; }
@@ -39,6 +51,8 @@ class GridFont {
 
  private:
   cairo_font_face_t* face_ = nullptr;
+  std::string path_;
+  Facts facts_;
   std::array<Glyph, 256> glyphs_{};
   cairo_matrix_t textMatrix_{};
   cairo_matrix_t boxMatrix_{};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/grid_font.hpp"
+#include "platform/grid_pdf.hpp"
 
 namespace kestrano {
 namespace {
@@ -33,8 +34,10 @@ void throwIfFailed(cairo_status_t status, const char* doing) {
 // Draws pages' cells with one font; its buffers serve page after page.
 class PagePainter {
  public:
-  PagePainter(const std::string& fontPath, PageHook hook)
-      : font_(GridFont::shared(gridFontPath(fontPath))), hook_(std::move(hook)) {
+  PagePainter(const std::string& fontPath, PageHook hook, CanvasHook canvasHook)
+      : font_(GridFont::shared(gridFontPath(fontPath))),
+        hook_(std::move(hook)),
+        canvasHook_(std::move(canvasHook)) {
     options_ = cairo_font_options_create();
     // Outlines as drawn, at the computed places: hinting would pull the
     // stretched glyphs off the line edges in pictures.
@@ -56,12 +59,20 @@ class PagePainter {
     show(cr, text_, false);
     show(cr, boxes_, true);
     cairo_restore(cr);
+    struct Restore {
+      cairo_t* cr;
+      ~Restore() { cairo_restore(cr); }
+    };
+    if (canvasHook_) {
+      cairo_save(cr);
+      Restore restore{cr};
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      CairoCanvas canvas(cr);
+      canvasHook_(canvas, grid, page);
+    }
     if (hook_) {
       cairo_save(cr);
-      struct Restore {
-        cairo_t* cr;
-        ~Restore() { cairo_restore(cr); }
-      } restore{cr};
+      Restore restore{cr};
       hook_(cr, grid, page);
     }
   }
@@ -92,6 +103,7 @@ class PagePainter {
 
   const GridFont& font_;
   PageHook hook_;
+  CanvasHook canvasHook_;
   cairo_font_options_t* options_ = nullptr;
   std::vector<cairo_glyph_t> text_;
   std::vector<cairo_glyph_t> boxes_;
@@ -103,7 +115,8 @@ struct PdfWriter::State {
   State(PaperKind paper, ByteSink byteSink, DrawingOptions options)
       : sink(std::move(byteSink)),
         plan(sheetPlan(paper, options.sheet)),
-        painter(options.fontPath, std::move(options.afterPage)) {}
+        canvasHook(options.afterCells),
+        painter(options.fontPath, std::move(options.afterPage), std::move(options.afterCells)) {}
   // An unfinished document is abandoned (also when the writer's constructor
   // failed): what cairo writes while it is destroyed goes nowhere.
   ~State() {
@@ -135,7 +148,9 @@ struct PdfWriter::State {
   bool abandoned = false;
   bool finished = false;
   SheetPlan plan;
+  CanvasHook canvasHook;
   PagePainter painter;
+  std::unique_ptr<GridPdf> cells;  // pages of cells alone; else cairo draws them
   Surface surface;
   Context cr;
   int slot = 0;  // the next page's place on the sheet
@@ -143,9 +158,17 @@ struct PdfWriter::State {
 };
 
 PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
-                     const std::string& title)
-    : state_(std::make_unique<State>(paper, std::move(sink), std::move(options))) {
+                     const std::string& title) {
+  const bool cellsAlone = !options.afterPage;
+  const std::string fontPath = options.fontPath;
+  state_ = std::make_unique<State>(paper, std::move(sink), std::move(options));
   State& s = *state_;
+  if (cellsAlone) {
+    s.cells = std::make_unique<GridPdf>(
+        GridFont::shared(gridFontPath(fontPath)),
+        [&s](std::span<const std::uint8_t> bytes) { s.sink(bytes); }, title);
+    return;
+  }
   s.surface.reset(
       cairo_pdf_surface_create_for_stream(&State::write, &s, s.plan.width, s.plan.height));
   s.cr.reset(cairo_create(s.surface.get()));
@@ -157,9 +180,35 @@ PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
 
 PdfWriter::~PdfWriter() = default;
 
+// A failure of the sink while the cells are written is the writer's from then on.
+template <typename Work>
+void PdfWriter::writeCells(Work&& work) {
+  State& s = *state_;
+  if (s.sinkError) std::rethrow_exception(s.sinkError);
+  try {
+    work(*s.cells);
+  } catch (...) {
+    s.sinkError = std::current_exception();
+    throw;
+  }
+}
+
 void PdfWriter::addPage(const Page& page) {
   State& s = *state_;
   if (s.finished) throw std::logic_error("the PDF is finished");
+  if (s.cells) {
+    writeCells([&](GridPdf& pdf) {
+      if (s.slot == 0) pdf.startSheet(s.plan.width, s.plan.height);
+      pdf.drawCells(page, s.plan.grid(s.slot));
+      if (s.canvasHook) s.canvasHook(pdf, s.plan.grid(s.slot), page);
+      if (++s.slot == s.plan.pagesPerSheet) {
+        pdf.endSheet();
+        s.slot = 0;
+        ++s.sheets;
+      }
+    });
+    return;
+  }
   s.check("drawing a page");
   s.painter.paint(s.cr.get(), page, s.plan.grid(s.slot));
   if (++s.slot == s.plan.pagesPerSheet) {
@@ -173,6 +222,20 @@ void PdfWriter::addPage(const Page& page) {
 void PdfWriter::finish() {
   State& s = *state_;
   if (s.finished) return;
+  if (s.cells) {
+    writeCells([&](GridPdf& pdf) {
+      if (s.slot > 0 || s.sheets == 0) {
+        if (s.slot == 0)
+          pdf.startSheet(s.plan.width, s.plan.height);  // a blank sheet, as cairo gives
+        pdf.endSheet();
+        if (s.slot > 0) ++s.sheets;
+        s.slot = 0;
+      }
+      pdf.finish();
+    });
+    s.finished = true;
+    return;
+  }
   s.check("drawing a page");
   if (s.slot > 0) {
     cairo_show_page(s.cr.get());
@@ -205,7 +268,7 @@ void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::strin
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
   cairo_scale(cr.get(), scale, scale);
-  PagePainter painter(options.fontPath, options.afterPage);
+  PagePainter painter(options.fontPath, options.afterPage, options.afterCells);
   painter.paint(cr.get(), page, plan.grid(0));
   throwIfFailed(cairo_status(cr.get()), "drawing the picture");
   cr.reset();

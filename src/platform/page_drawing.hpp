@@ -7,12 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "paper/page_model.hpp"
 #include "console/paper_kind.hpp"
+#include "paper/page_model.hpp"
 #include "paper/sheet_layout.hpp"
-
-// cairo's own declaration, so that this header does not bring in cairo's.
-typedef struct _cairo cairo_t;
+#include "platform/page_canvas.hpp"
 
 namespace kestrano {
 
@@ -28,10 +26,15 @@ class DrawingError : public std::runtime_error {
 // before and restored after.
 using PageHook = std::function<void(cairo_t* cr, const CellGrid& grid, const Page& page)>;
 
+// The same, drawing only what a canvas draws: with it alone, the pages need
+// no cairo page and are written directly (much faster).
+using CanvasHook = std::function<void(PageCanvas& canvas, const CellGrid& grid, const Page& page)>;
+
 struct DrawingOptions {
   SheetKind sheet = SheetKind::letter;
   std::string fontPath;  // empty: gridFontPath()
   PageHook afterPage;
+  CanvasHook afterCells;  // called before afterPage
 };
 
 // Writes a PDF of a job's pages as they come, one page or form at a time, so
@@ -62,6 +65,8 @@ class PdfWriter {
 
  private:
   struct State;
+  template <typename Work>
+  void writeCells(Work&& work);
   std::unique_ptr<State> state_;
 };
 

@@ -129,7 +129,7 @@ class TextFont {
   // The text's glyphs as shapes at the pen position (x, baseline), the same
   // outlines as the font's: not text, so the page's text stays the printer's
   // paper alone, as a program reading the page back expects.
-  void drawShapes(cairo_t* cr, const std::string& text, double x, double baseline) const;
+  void drawShapes(PageCanvas& canvas, const std::string& text, double x, double baseline) const;
 
  private:
   double size_;
@@ -138,53 +138,8 @@ class TextFont {
   cairo_scaled_font_t* scaled_ = nullptr;
 };
 
-// Each glyph's outline recorded once for the life of the process and drawn
-// from there wherever it is needed: a PDF then holds one copy of each glyph
-// (a form it draws again and again), not its outline once for each coupon.
-class GlyphShapes {
- public:
-  static GlyphShapes& shared() {
-    static GlyphShapes shapes;
-    return shapes;
-  }
-  GlyphShapes(const GlyphShapes&) = delete;
-  GlyphShapes& operator=(const GlyphShapes&) = delete;
-
-  // A surface with the glyph's outline filled in black, its origin at the pen.
-  cairo_surface_t* shape(cairo_scaled_font_t* font, cairo_font_face_t* face, double size,
-                         unsigned long glyph) {
-    const std::lock_guard lock(guard_);
-    cairo_surface_t*& surface = shapes_[{face, size, glyph}];
-    if (surface == nullptr) {
-      if (faces_.insert(face).second)
-        cairo_font_face_reference(face);  // no other face takes its address
-      cairo_glyph_t at{glyph, 0, 0};
-      cairo_text_extents_t ink;
-      cairo_scaled_font_glyph_extents(font, &at, 1, &ink);
-      const cairo_rectangle_t extents{std::floor(ink.x_bearing) - 1, std::floor(ink.y_bearing) - 1,
-                                      std::ceil(ink.width) + 2, std::ceil(ink.height) + 2};
-      surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-      cairo_t* cr = cairo_create(surface);
-      cairo_set_scaled_font(cr, font);
-      cairo_glyph_path(cr, &at, 1);
-      cairo_fill(cr);
-      cairo_destroy(cr);
-    }
-    return surface;
-  }
-
- private:
-  GlyphShapes() = default;
-  ~GlyphShapes() {
-    for (auto& [key, surface] : shapes_) cairo_surface_destroy(surface);
-    for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
-  }
-  std::mutex guard_;
-  std::map<std::tuple<cairo_font_face_t*, double, unsigned long>, cairo_surface_t*> shapes_;
-  std::set<cairo_font_face_t*> faces_;
-};
-
-void TextFont::drawShapes(cairo_t* cr, const std::string& text, double x, double baseline) const {
+void TextFont::drawShapes(PageCanvas& canvas, const std::string& text, double x,
+                          double baseline) const {
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   if (cairo_scaled_font_text_to_glyphs(scaled_, x, baseline, text.data(),
@@ -192,11 +147,7 @@ void TextFont::drawShapes(cairo_t* cr, const std::string& text, double x, double
                                        nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
     return;
   }
-  for (int i = 0; i < count; ++i) {
-    cairo_surface_t* shape = GlyphShapes::shared().shape(scaled_, face_, size_, glyphs[i].index);
-    cairo_set_source_surface(cr, shape, glyphs[i].x, glyphs[i].y);
-    cairo_paint(cr);
-  }
+  canvas.fillGlyphs(scaled_, std::span(glyphs, static_cast<size_t>(count)));
   cairo_glyph_free(glyphs);
 }
 
@@ -250,15 +201,15 @@ std::optional<Layout> layQr(const EncodedCode& code, double boxWidth, double box
   return layout;
 }
 
-void fillBars(cairo_t* cr, const EncodedCode& code, double left, double top, double module,
+void fillBars(PageCanvas& canvas, const EncodedCode& code, double left, double top, double module,
               double moduleHeight) {
-  // One path for all, so that touching rectangles fill without seams between them.
-  cairo_new_path(cr);
+  std::vector<PointBox> bars;
+  bars.reserve(code.rects.size());
   for (const ModuleRect& r : code.rects) {
-    cairo_rectangle(cr, left + r.x * module, top + r.y * moduleHeight, r.width * module,
-                    r.height * moduleHeight);
+    bars.push_back(
+        {left + r.x * module, top + r.y * moduleHeight, r.width * module, r.height * moduleHeight});
   }
-  cairo_fill(cr);
+  canvas.fillRectangles(bars);
 }
 
 }  // namespace
@@ -283,6 +234,16 @@ std::optional<PaymentCodeSize> paymentCodeMinimumSize(PaymentCodeKind kind, std:
 
 PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::string_view text,
                                    const PointBox& box, const PaymentCodeStyle& style) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  CairoCanvas canvas(cr);
+  const PaymentCodeDrawing drawing = drawPaymentCode(canvas, kind, text, box, style);
+  cairo_restore(cr);
+  return drawing;
+}
+
+PaymentCodeDrawing drawPaymentCode(PageCanvas& canvas, PaymentCodeKind kind, std::string_view text,
+                                   const PointBox& box, const PaymentCodeStyle& style) {
   PaymentCodeDrawing drawing;
   drawing.extent = {box.x, box.y, 0, 0};
   if (kind == PaymentCodeKind::none) return drawing;
@@ -306,16 +267,14 @@ PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::strin
     return drawing;
   }
 
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
   const double quiet = symbology.quietModules * layout->module;
   if (kind == PaymentCodeKind::qr) {
-    fillBars(cr, *code, box.x + quiet, box.y + quiet, layout->module, layout->module);
+    fillBars(canvas, *code, box.x + quiet, box.y + quiet, layout->module, layout->module);
   } else {
-    fillBars(cr, *code, box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight);
-    font->drawShapes(cr, shown, box.x + layout->textPen, box.y + layout->textBaseline);
+    fillBars(canvas, *code, box.x + layout->codeLeft + quiet, box.y, layout->module,
+             layout->barHeight);
+    font->drawShapes(canvas, shown, box.x + layout->textPen, box.y + layout->textBaseline);
   }
-  cairo_restore(cr);
 
   drawing.extent = {box.x, box.y, layout->width, layout->height};
   drawing.moduleSize = layout->module;

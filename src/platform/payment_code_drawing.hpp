@@ -16,16 +16,9 @@
 #include <string_view>
 
 #include "paper/payment_code.hpp"
+#include "platform/page_canvas.hpp"
 
 namespace kestrano {
-
-// A rectangle on the page in points, y running down.
-struct PointBox {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-};
 
 struct PaymentCodeStyle {
   cairo_font_face_t* textFace = nullptr;  // the Code 128 text; nullptr is DejaVu Sans Mono
@@ -59,6 +52,8 @@ struct PaymentCodeDrawing {
 // box's top left corner, with the largest module that fits; the code and its
 // quiet zones stay inside the box. Nothing is drawn unless the status is
 // `drawn`; `none` draws nothing and succeeds.
+PaymentCodeDrawing drawPaymentCode(PageCanvas& canvas, PaymentCodeKind kind, std::string_view text,
+                                   const PointBox& box, const PaymentCodeStyle& style = {});
 PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::string_view text,
                                    const PointBox& box, const PaymentCodeStyle& style = {});
 

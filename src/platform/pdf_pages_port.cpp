@@ -51,8 +51,8 @@ PortResult PdfPagesPort::open() {
   options.sheet = sheet;
   if (code_ != PaymentCodeKind::none) {
     job->codeFont = &GridFont::shared(gridFontPath());
-    options.afterPage = [this](cairo_t* cr, const CellGrid& grid, const Page& page) {
-      drawCodes(cr, grid, page);
+    options.afterCells = [this](PageCanvas& canvas, const CellGrid& grid, const Page& page) {
+      drawCodes(canvas, grid, page);
     };
   }
   DocumentSink& sink = *sink_;
@@ -139,7 +139,7 @@ void PdfPagesPort::couponEnds() {
 
 // Each coupon's code in the lowest free cells of its own lines; a printed
 // form's letterhead lines are left to the letterhead already on the form.
-void PdfPagesPort::drawCodes(cairo_t* cr, const CellGrid& grid, const Page& page) {
+void PdfPagesPort::drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page) {
   const int reserved = ticket_.paper == PaperKind::printedForms ? 5 : 0;
   PaymentCodeStyle style;
   style.textFace = job_->codeFont->face();
@@ -161,7 +161,7 @@ void PdfPagesPort::drawCodes(cairo_t* cr, const CellGrid& grid, const Page& page
     }
     const PointBox points{grid.cellLeft(box->column), grid.lineTop(box->line),
                           box->columns * cellWidth, box->lines * lineHeight};
-    if (drawPaymentCode(cr, code_, mark.codeText, points, style).status != PaymentCodeStatus::drawn) {
+    if (drawPaymentCode(canvas, code_, mark.codeText, points, style).status != PaymentCodeStatus::drawn) {
       ++codesNotPlaced_;
     }
   }

@@ -56,7 +56,7 @@ class PdfPagesPort : public PrinterPort {
   };
   struct Job;
   PortResult open();
-  void drawCodes(cairo_t* cr, const CellGrid& grid, const Page& page);
+  void drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page);
   template <typename Work>
   PortResult guarded(Work&& work);
   void abandon();
