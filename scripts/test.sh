@@ -23,9 +23,9 @@ build_and_test build-test "$@"
 
 cmake -S . -B build-test-clang -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-# The fuzz run builds its own target with clang from the sources, whichever
-# compiler built the rest: it ran once above already.
-build_and_test build-test-clang -E '^fuzz\.' "$@"
+# The fuzz targets search for failing inputs in this build (libFuzzer); the
+# GCC build above only replayed their seeds.
+build_and_test build-test-clang "$@"
 
 # The package as users get it (a Release build in build-package/, the .deb,
 # what it holds and depends on); left out when only some tests are asked for.

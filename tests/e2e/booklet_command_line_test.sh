@@ -10,13 +10,7 @@ e2e_start "  mybook"
 e2e_wait_for "[Press P-E-M]"
 e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 1 1 "Filename: MYBOOK"
-e2e_expect_at 3 48 "JANE ROE"
-e2e_expect_at 4 47 " 24 "
-e2e_expect_at 5 48 "B-7"
-e2e_expect_at 6 48 "03/01/92"
-e2e_expect_at 7 48 "\$   125.50"
-e2e_expect_at 8 53 "99.50"
+e2e_expect_screen command_line_booklet
 e2e_keys q
 e2e_wait_for "EXIT=0"
 

@@ -10,7 +10,7 @@ e2e_wait_for "KESTRANO Version 1.1"
 
 e2e_keys 1
 e2e_wait_for "Enter Customer's Name:"
-e2e_expect_at 14 36 "┌──────────────────────────┐"
+e2e_expect_screen entry_first_question
 e2e_type "SAMPLE CUSTOMER"; e2e_keys Enter
 e2e_wait_for "Enter Maximum No. of Payments:"
 e2e_type "12"; e2e_keys Enter
@@ -24,27 +24,14 @@ e2e_wait_for "Enter Final Payment:"
 e2e_type "130.25"; e2e_keys Enter
 e2e_wait_for "[ESC] Return to Menu"
 
-e2e_expect_at 5 21 "1) Create New Booklet"  # the menu stays above the entries
-e2e_expect_at 15 5 "Enter Customer's Name:         SAMPLE CUSTOMER"
-e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
-e2e_expect_at 17 36 "┌────────┐"
-e2e_expect_at 18 5 "Enter Account Name or Number:  A-1001"
-e2e_expect_at 19 5 "Enter Starting Date (MM/DD/YY):01/15/91"
-e2e_expect_at 20 5 "Enter Regular Payment:        \$99.99"
-e2e_expect_at 21 5 "Enter Final Payment:        (\$)130.25"
-e2e_expect_at 25 1 "   [P] Print Book    [E] Edit Book    [S] Save Book    [ESC] Return to Menu"
+e2e_expect_screen entry_answered  # the menu stays above the entries
 
 e2e_keys s
 e2e_wait_for "Enter Filename:"
-e2e_expect_at 12 18 "Enter Filename: "
+e2e_expect_screen entry_file_name
 e2e_type "mybook"; e2e_keys Enter
 e2e_wait_for "[Press P-E-M]"
-e2e_expect_at 9 29 "┌────────────────────┐"
-e2e_expect_at 10 29 "│ P) Print Book      │"
-e2e_expect_at 11 31 "E) Edit Book"
-e2e_expect_at 12 31 "M) Return to Menu"
-e2e_expect_at 13 29 "└────────────────────┘"
-e2e_expect_at 14 34 "[Press P-E-M]"
+e2e_expect_screen action_menu
 
 expected=$(mktemp)
 printf '"SAMPLE CUSTOMER","A-1001",99.98999786376953,12,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' > "$expected"
@@ -64,28 +51,14 @@ e2e_wait_for "[Press P-E-M]"
 
 e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 1 1 "Filename: MYBOOK"
-e2e_expect_at 1 32 "EDIT INFORMATION"
-e2e_expect_at 2 1 "┌"
-e2e_expect_at 2 80 "┐"
-e2e_expect_at 3 10 "1) Customers Name.................... SAMPLE CUSTOMER"
-e2e_expect_at 4 10 "2) Maximum No. of Payments........... 12 "
-e2e_expect_at 5 10 "3) Account Number.................... A-1001"
-e2e_expect_at 6 10 "4) Starting Date..................... 01/15/91"
-e2e_expect_at 7 10 "5) Regular Payment................... \$    99.99"
-e2e_expect_at 8 10 "6) Final Payment.....................(\$)  130.25"
-e2e_expect_at 8 80 "│"
-e2e_expect_at 9 1 "└"
-e2e_expect_at 10 1 " [1-6] Edit    [ESC] Menu     [S] Save Book     [P] Print Book    [F] Form Feed"
+e2e_expect_screen edit_loaded
 
 e2e_keys 5
 e2e_wait_for "Enter Regular Payment \$"
-e2e_expect_at 13 5 "Enter Regular Payment \$"
+e2e_expect_screen edit_payment_question
 e2e_type "1234.5"; e2e_keys Enter
 e2e_wait_for '$ 1,234.50'
-e2e_expect_at 7 48 "\$ 1,234.50"
-e2e_screen | grep -q "Enter Regular Payment" && fail "the prompt stayed after the redraw"
-
+e2e_expect_screen edit_payment_changed
 e2e_keys Escape
 e2e_wait_for "KESTRANO Version 1.1"
 e2e_keys q

@@ -192,3 +192,4 @@ e2e_with_private_cups() {
   trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
   private_cups_add_raw_queue "$1"
 }
+source "$(dirname "${BASH_SOURCE[0]}")/golden_screens.sh"

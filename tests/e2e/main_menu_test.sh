@@ -7,19 +7,7 @@ e2e_with_setup
 e2e_start
 e2e_wait_for "KESTRANO Version 1.1"
 
-e2e_expect_at 1 28 "KESTRANO SAMPLE LENDING"
-e2e_expect_at 2 28 "═══════════════════════"
-e2e_expect_at 3 24 "KESTRANO Version 1.1"
-e2e_expect_at 4 19 "┌──────────────────────────────────────┐"
-for r in 5 6 7 8 9 10 11 12; do
-  e2e_expect_at $r 19 "│"
-  e2e_expect_at $r 58 "│"
-done
-e2e_expect_at 13 19 "└──────────────────────────────────────┘"
-e2e_expect_at 5 21 "1) Create New Booklet"
-e2e_expect_at 10 21 "6) Change Disclosure / Company Name"
-e2e_expect_at 12 21 "8) Quit-Return to DOS"
-e2e_expect_at 14 22 "Press [1-8]   [E] Edit   [P] Print"
+e2e_expect_screen main_menu
 
 # The key characters are in the highlight pair (bright white), the choices in light grey.
 colours=$(e2e_screen_colours | sed -n 5p)
@@ -30,7 +18,7 @@ esac
 
 e2e_keys 4
 e2e_wait_for "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
-e2e_expect_at 25 19 "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
+e2e_expect_screen main_menu_setup_question
 case "$(e2e_screen_colours | sed -n 25p)" in
   *$'\e[5m'* | *$'\e[5;'* | *';5m'* | *';5;'*) ;;
   *) fail "the setup question does not blink: $(e2e_screen_colours | sed -n 25p | od -c | head -5)" ;;

@@ -12,13 +12,10 @@ e2e_keys 6
 e2e_wait_for "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)"
 e2e_keys Y
 e2e_wait_for "2) CHANGE COMPANY LETTERHEAD"
-e2e_expect_at 1 1 "1) CHANGE DISCLOSURE"
-e2e_expect_at 4 1 "Press [1-2] or [ESC] Menu"
+e2e_expect_screen letterhead_menu
 e2e_keys 2
 e2e_wait_for "CURRENT COMPANY LETTERHEAD"
-e2e_expect_at 3 1 "COMPANY NAME...........: KESTRANO SAMPLE LENDING"
-e2e_expect_at 4 1 "COMPANY ADDRESS........: 100 MAIN STREET"
-e2e_expect_at 8 1 "        Press [R] to re-type or [ESC] if ok"
+e2e_expect_screen letterhead_delivered
 e2e_keys R
 e2e_wait_for "ENTER COMPANY NAME...........:"
 e2e_type "NORTHWIND CREDIT UNION"
@@ -32,15 +29,14 @@ e2e_wait_for "ENTER COMPANY PHONE NUMBER...:"
 e2e_keys Enter
 e2e_wait_for "COMPANY NAME...........: NORTHWIND CREDIT UNION"
 e2e_screen | grep -q "ENTER COMPANY" && fail "the prompts are still shown after the fourth answer"
-e2e_expect_at 4 1 "COMPANY ADDRESS........:                 "
+e2e_expect_screen letterhead_typed
 e2e_keys Escape
 e2e_wait_for "Press [1-2] or [ESC] Menu"
 e2e_keys Escape
 e2e_wait_for "KESTRANO Version 1.1"
 
 # 22 characters: centred on column 40 they start in column 29.
-e2e_expect_at 1 1 "                            NORTHWIND CREDIT UNION                             "
-e2e_expect_at 2 1 "                            ══════════════════════                             "
+e2e_expect_screen letterhead_main_menu
 [ "$(sed -n 2p "$E2E_DIR/KQSETUP")" = $'"NORTHWIND CREDIT UNION","","",""\r' ] ||
   fail "KQSETUP line 2 reads: $(sed -n 2p "$E2E_DIR/KQSETUP")"
 cmp -s <(sed 2d "$E2E_DIR/KQSETUP") <(sed 2d "$E2E_SOURCE/data/KQSETUP") || fail "other lines of KQSETUP changed"

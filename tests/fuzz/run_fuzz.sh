@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# Builds a fuzz target with clang's libFuzzer and the sanitizers and runs it
-# for a bounded time: run_fuzz.sh item_reader|loan_csv [SECONDS, default 20].
+# Runs a fuzz target the build made, on its seed inputs, for a bounded time:
+# run_fuzz.sh BINARY item_reader|loan_csv [SECONDS, default 20]. A clang build
+# with the sanitizers links the target with libFuzzer, which searches for new
+# inputs until the time is up; another build replays the seeds once.
 set -euo pipefail
-target=$1
-seconds=${2:-20}
+binary=$1
+target=$2
+seconds=${3:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-src="$here/../../src"
 work=$(mktemp -d /tmp/kestrano-fuzz-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus"
 extra=()
 case "$target" in
   item_reader)
-    sources=(files/item_format.cpp files/setup_format.cpp console/number_text.cpp console/rounding.cpp
-      console/device_error.cpp)
     cp "$here/../../data/KQSETUP" "$work/corpus/delivered"
     ;;
   loan_csv)
-    sources=(files/loan_csv.cpp files/csv_reader.cpp files/utf8_to_cp437.cpp console/cp437.cpp
-      console/answers.cpp console/number_text.cpp console/rounding.cpp records/money.cpp)
     printf 'name,account,payment,payments,start,final\r\nJohn Smith,A-100,99.99,12,01/15/25,130.25\r\n' \
       >"$work/corpus/plain"
     printf '\xef\xbb\xbfFinal, Start ,payments,notes,PAYMENT,account,name\n"1,300.00",02/29/24,3,"two\nlines","$1,234.50","A ""7""",Jos\xc3\xa9\n\n,,,\n' \
@@ -48,7 +46,5 @@ DICT
     ;;
   *) echo "run_fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src" -I"$here/.." "$here/${target}_fuzz.cpp" "${sources[@]/#/$src/}" -o "$work/fuzz"
-"$work/fuzz" -max_total_time="$seconds" -max_len=4096 "${extra[@]}" -print_final_stats=1 \
+"$binary" -max_total_time="$seconds" -max_len=4096 "${extra[@]}" -print_final_stats=1 \
   "$work/corpus" 2>&1 | tail -n 12

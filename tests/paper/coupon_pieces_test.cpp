@@ -5,6 +5,7 @@
 
 #include "paper/coupon.hpp"
 #include "records/due_dates.hpp"
+#include "paper/paper_run.hpp"
 #include "screens/print_support.hpp"
 
 namespace kestrano {
@@ -12,7 +13,7 @@ namespace {
 
 using test::CapturePort;
 using test::matchesFixture;
-using test::printWith;
+using test::printRun;
 using test::sampleBooklet;
 using test::TestApp;
 
@@ -45,7 +46,7 @@ TEST(CouponPieces, RunsOnChangingSetupsAndPapersMatchTheirFixtures) {
     run.change(t.app.setup);
     t.app.booklet = sampleBooklet(run.payments);
     t.port.paper.clear();
-    EXPECT_TRUE(matchesFixture(run.fixture, printWith(t, run.returnCopy, run.paperKind)));
+    EXPECT_TRUE(matchesFixture(run.fixture, printRun(t, run.returnCopy, run.paperKind)));
   }
 }
 

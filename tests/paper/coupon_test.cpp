@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "paper/paper_run.hpp"
 #include "screens/print_support.hpp"
 
 namespace kestrano {
@@ -12,7 +13,7 @@ namespace {
 
 using test::lineFeeds;
 using test::matchesFixture;
-using test::printWith;
+using test::printRun;
 using test::sampleBooklet;
 using test::TestApp;
 
@@ -43,7 +44,7 @@ TEST_F(CouponTest, WholeRunsMatchTheirFixtures) {
     run.useDeliveredSetup();
     run.app.setup.printCutLine = c.cutLine;
     run.app.booklet = sampleBooklet(c.payments);
-    const std::string paper = printWith(run, c.returnCopy, c.paperKind);
+    const std::string paper = printRun(run, c.returnCopy, c.paperKind);
     EXPECT_TRUE(matchesFixture(c.fixture, paper));
     EXPECT_EQ(lineFeeds(paper), c.lines) << c.fixture;
   }
@@ -55,7 +56,7 @@ TEST_F(CouponTest, EmptyLateChargeAndDisclosureLines) {
   t.app.setup.lateChargeDisclosure.clear();
   for (auto& line : t.app.setup.disclosureLines) line.clear();
   t.app.booklet = sampleBooklet(1);
-  const std::string paper = printWith(t, false, PaperKind::standard);
+  const std::string paper = printRun(t, false, PaperKind::standard);
   EXPECT_TRUE(matchesFixture("print_empty_disclosure_1.prn", paper));
   EXPECT_EQ(lineFeeds(paper), 66);
   EXPECT_EQ(paper.find("LATE CHG"), std::string::npos);
@@ -72,7 +73,7 @@ TEST_F(CouponTest, ARunMovesThePaperByWholePagesOrForms) {
           run.useDeliveredSetup();
           run.app.setup.printCutLine = cutLine;
           run.app.booklet = sampleBooklet(count);
-          const std::string paper = printWith(run, returnCopy, paperKind);
+          const std::string paper = printRun(run, returnCopy, paperKind);
           const int expected = paperKind == PaperKind::standard ? 66 * ((count + 2) / 3) : 21 * count;
           EXPECT_EQ(lineFeeds(paper), expected)
               << count << " coupons, paper " << static_cast<int>(paperKind) << ", cut " << cutLine;
@@ -168,13 +169,13 @@ TEST_F(CouponTest, ATextThatDoesNotFitAddsALine) {
     run.useDeliveredSetup();
     run.app.booklet = sampleBooklet(2);
     c.change(run.app.setup, run.app.booklet);
-    EXPECT_EQ(lineFeeds(printWith(run, true, PaperKind::blankForms)), 2 * 21 + c.extraLines) << c.what;
+    EXPECT_EQ(lineFeeds(printRun(run, true, PaperKind::blankForms)), 2 * 21 + c.extraLines) << c.what;
   }
 }
 
 TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
   t.app.booklet = sampleBooklet(1);
-  const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::printedForms));
+  const std::vector<std::string> lines = linesOf(printRun(t, false, PaperKind::printedForms));
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(lines.at(i), " ") << "letterhead line " << i;
   EXPECT_EQ(lines.at(14).substr(0, 32), "         KESTRANO SAMPLE LENDING");
   EXPECT_EQ(lines.at(15).substr(0, 24), "         100 MAIN STREET");
@@ -202,13 +203,13 @@ TEST_F(CouponTest, TheDeliveredDisclosureKeepsClearOfColumn72) {
 TEST_F(CouponTest, ACutLineSettingOtherThanYOrNLeavesNoSeparatorLines) {
   t.app.setup.printCutLine = "X";
   t.app.booklet = sampleBooklet(3);
-  EXPECT_EQ(lineFeeds(printWith(t, false, PaperKind::standard)), 66 - 4);
+  EXPECT_EQ(lineFeeds(printRun(t, false, PaperKind::standard)), 66 - 4);
 }
 
 TEST_F(CouponTest, TheRulesUseTheLineStyle) {
   t.app.setup.lineStyleChar = '-';
   t.app.booklet = sampleBooklet(1);
-  const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::blankForms));
+  const std::vector<std::string> lines = linesOf(printRun(t, false, PaperKind::blankForms));
   EXPECT_EQ(lines.at(5), "    " + std::string(75, '-'));
   EXPECT_EQ(lines.at(8), "    " + std::string(75, '-'));
   EXPECT_EQ(lines.at(15).substr(71), "--------");

@@ -2,6 +2,7 @@
 
 #include "screens/screens.hpp"
 #include "setup_screen_fixture.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {
@@ -34,11 +35,11 @@ struct ColourScreenTest : test::SetupScreenTest {
 TEST_F(ColourScreenTest, DrawsItsRowsAndRedrawsInTheChosenScheme) {
   const auto drawn = [&] {
     EXPECT_EQ(t.row(1), rowWith(1, "SET SCREEN COLORS"));
-    EXPECT_EQ(t.row(2), rowWith(1, std::string(27, '\xc4')));
+    EXPECT_EQ(t.row(2), rowWith(1, test::glyphs("─", 27)));
     EXPECT_EQ(t.row(3), rowWith(1, "1) Monochrome"));
     EXPECT_EQ(t.row(4), rowWith(1, "2) Black/White/Yellow/Blue"));
     EXPECT_EQ(t.row(5), rowWith(1, "3) Blue/White"));
-    EXPECT_EQ(t.row(6), rowWith(1, std::string(27, '\xc4')));
+    EXPECT_EQ(t.row(6), rowWith(1, test::glyphs("─", 27)));
     EXPECT_EQ(t.row(7), rowWith(1, "Press [1-3] or [ESC] if ok"));
     for (int r = 8; r <= 25; ++r) EXPECT_EQ(t.row(r), rowWith(1, "")) << r;
   };

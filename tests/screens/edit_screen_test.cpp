@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/booklet_flow.hpp"
+#include "support/golden.hpp"
 #include "console/device_error.hpp"
 
 namespace kestrano {
@@ -28,43 +29,18 @@ struct EditScreenTest : ::testing::Test {
 TEST_F(EditScreenTest, AnEmptyBookletShowsTheLabelsWithEmptyValues) {
   t.terminal.type("e");
   t.terminal.at([&] {
-    EXPECT_EQ(t.row(1), padRow("Filename:                      EDIT INFORMATION"));
-    EXPECT_EQ(t.row(2), "\xda" + std::string(78, '\xc4') + "\xbf");
-    EXPECT_EQ(t.row(3), padRow("\xb3        1) Customers Name.................... ", 79) + "\xb3");
-    EXPECT_EQ(t.row(4),
-              padRow("\xb3        2) Maximum No. of Payments........... 0 ", 79) + "\xb3");
-    EXPECT_EQ(t.row(5), padRow("\xb3        3) Account Number.................... ", 79) + "\xb3");
-    EXPECT_EQ(t.row(6), padRow("\xb3        4) Starting Date..................... ", 79) + "\xb3");
-    EXPECT_EQ(t.row(7),
-              padRow("\xb3        5) Regular Payment................... $     0.00", 79) + "\xb3");
-    EXPECT_EQ(t.row(8),
-              padRow("\xb3        6) Final Payment.....................($) ", 79) + "\xb3");
-    EXPECT_EQ(t.row(9), "\xc0" + std::string(78, '\xc4') + "\xd9");
-    EXPECT_EQ(
-        t.row(10),
-        padRow(" [1-6] Edit    [ESC] Menu     [S] Save Book     [P] Print Book    [F] Form Feed"));
-    for (int r = 11; r <= 25; ++r) EXPECT_EQ(t.row(r), std::string(80, ' ')) << r;
+    EXPECT_TRUE(test::screenIs(t.screen(), "screens/edit_empty"));
     // The screen is cleared in the normal pair; frame, keys and digits in theirs.
-    EXPECT_EQ(t.cell(25, 80), (Cell{' ', 7, 1}));
-    EXPECT_EQ(t.cell(2, 1), (Cell{218, 11, 1}));
-    EXPECT_EQ(t.cell(5, 80), (Cell{179, 11, 1}));
-    for (int r = 3; r <= 8; ++r) EXPECT_EQ(t.cell(r, 10).fg, 14) << r;
-    EXPECT_EQ(t.cell(3, 11).fg, 7);
-    for (int c : {3, 5, 17, 18, 19, 32, 50, 68}) EXPECT_EQ(t.cell(10, c).fg, 14) << c;
-    for (int c : {2, 4, 16, 20, 33, 51, 69}) EXPECT_EQ(t.cell(10, c).fg, 7) << c;
+    EXPECT_TRUE(test::coloursAre(t.screen(), "screens/edit_empty"));
   });
   t.run(mainMenu);
 }
 
 TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
   t.app.booklet = test::sampleBooklet();
-  t.app.booklet.fileName =
-      "my\x84"
-      "book.b";  // a lower-case umlaut folds to its capital
+  t.app.booklet.fileName = test::glyphs("myäbook.b");  // a lower-case umlaut folds to its capital
   t.terminal.at([&] {
-    EXPECT_EQ(t.text(1, 1, 20),
-              "Filename: MY\x8e"
-              "BOOK.B ");
+    EXPECT_EQ(t.text(1, 1, 20), test::glyphs("Filename: MYÄBOOK.B "));
     EXPECT_EQ(t.cell(1, 11).fg, 14);
     EXPECT_EQ(t.text(1, 32, 16), "EDIT INFORMATION");
     EXPECT_EQ(t.text(3, 48, 16), "SAMPLE CUSTOMER ");
@@ -77,9 +53,7 @@ TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
   });
   t.terminal.pressEsc();
   EXPECT_EQ(editBooklet(t.app).screen, &mainMenu);
-  EXPECT_EQ(t.app.booklet.fileName,
-            "my\x84"
-            "book.b");  // the name in the booklet stays as typed
+  EXPECT_EQ(t.app.booklet.fileName, test::glyphs("myäbook.b"));  // the name stays as typed
 }
 
 TEST_F(EditScreenTest, TheFinalPaymentEndsInColumn57OrStartsOnTheRowBelow) {
@@ -164,7 +138,7 @@ TEST_F(EditScreenTest, KeysOneToSixRetypeTheirFieldBelowTheKeyLine) {
       EXPECT_EQ(t.cell(c.promptRow, 5).fg, 7);
       if (c.guideColumn > 0) {
         EXPECT_EQ(t.text(13, c.guideColumn, c.guideInner + 2),
-                  "\xda" + std::string(static_cast<size_t>(c.guideInner), '\xc4') + "\xbf")
+                  test::glyphs("┌") + test::glyphs("─", c.guideInner) + test::glyphs("┐"))
             << c.key;
         EXPECT_EQ(t.cell(13, c.guideColumn).fg, 11);
         EXPECT_EQ(c.guideColumn, echo);  // the guide line stands over the echo

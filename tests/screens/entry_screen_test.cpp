@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "screens/booklet_flow.hpp"
+#include "support/golden.hpp"
 #include "screens/screens.hpp"
 
 namespace kestrano {
@@ -26,25 +27,9 @@ TEST_F(EntryScreenTest, KeyOneAsksTheSixFieldsBelowTheMenu) {
   t.terminal.type("1");
   answerEntry(t);
   t.terminal.at([&] {
-    EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet");  // the menu stays above row 14
-    EXPECT_EQ(t.cell(13, 19).ch, 192);
-    EXPECT_EQ(t.text(14, 1, 80), std::string(35, ' ') + "\xda" + std::string(26, '\xc4') + "\xbf" +
-                                     std::string(17, ' '));
-    EXPECT_EQ(t.text(15, 1, 50), "    Enter Customer's Name:         SAMPLE CUSTOMER");
-    EXPECT_EQ(t.text(16, 1, 37), "    Enter Maximum No. of Payments: 12");
-    EXPECT_EQ(t.text(17, 36, 10), "\xda" + std::string(8, '\xc4') + "\xbf");
-    EXPECT_EQ(t.text(18, 1, 41), "    Enter Account Name or Number:  A-1001");
-    EXPECT_EQ(t.text(19, 1, 43), "    Enter Starting Date (MM/DD/YY):01/15/91");
-    EXPECT_EQ(t.text(20, 1, 40), "    Enter Regular Payment:        $99.99");
-    EXPECT_EQ(t.text(21, 1, 41), "    Enter Final Payment:        ($)130.25");
-    EXPECT_EQ(t.row(25),
-              test::padRow(
-                  "   [P] Print Book    [E] Edit Book    [S] Save Book    [ESC] Return to Menu"));
-    for (auto [column, length] : {std::pair{5, 1}, {23, 1}, {40, 1}, {57, 3}}) {
-      for (int c = column; c < column + length; ++c) EXPECT_EQ(t.cell(25, c).fg, 14) << c;
-      EXPECT_EQ(t.cell(25, column - 1).fg, 7) << column;
-    }
-    EXPECT_EQ(t.cell(14, 36).fg, 7);  // guide lines in the normal pair
+    // The menu stays above row 14; the answers below it, the keys highlighted on row 25.
+    EXPECT_TRUE(test::screenIs(t.screen(), "screens/entry_answered"));
+    EXPECT_TRUE(test::coloursAre(t.screen(), "screens/entry_answered"));
   });
   t.run(mainMenu);
   Booklet expected = test::sampleBooklet();

@@ -2,6 +2,7 @@
 
 #include "screens/screens.hpp"
 #include "setup_screen_fixture.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {
@@ -11,7 +12,7 @@ using test::setupFileWith;
 
 using LetterheadTest = test::SetupScreenTest;
 
-const std::string marker = "\xda" + std::string(18, '\xc4') + "\xbf";
+const std::string marker = test::glyphs("┌──────────────────┐");
 const std::string instruction =
     "Type the lines within marker then [ENTER], or [ENTER] only to leave blank.";
 
@@ -27,7 +28,7 @@ void expectMenu(const test::TestApp& t) {
 
 void expectDisclosureScreen(const test::TestApp& t, const std::array<std::string, 6>& lines) {
   EXPECT_EQ(t.row(1), rowWith(1, "CURRENT   DISCLOSURE"));
-  EXPECT_EQ(t.row(2), rowWith(1, std::string(20, '\xc4')));
+  EXPECT_EQ(t.row(2), rowWith(1, test::glyphs("─", 20)));
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(t.row(3 + i), rowWith(1, lines[static_cast<size_t>(i)])) << i;
   EXPECT_EQ(t.row(9), rowWith(1, ""));
@@ -39,12 +40,12 @@ void expectDisclosureScreen(const test::TestApp& t, const std::array<std::string
 void expectLetterheadScreen(const test::TestApp& t, const std::string (&fields)[4],
                             bool restBlank = true) {
   EXPECT_EQ(t.row(1), rowWith(1, "               CURRENT COMPANY LETTERHEAD"));
-  EXPECT_EQ(t.row(2), rowWith(1, std::string(52, '\xc4')));
+  EXPECT_EQ(t.row(2), rowWith(1, test::glyphs("─", 52)));
   EXPECT_EQ(t.row(3), rowWith(1, "COMPANY NAME...........: " + fields[0]));
   EXPECT_EQ(t.row(4), rowWith(1, "COMPANY ADDRESS........: " + fields[1]));
   EXPECT_EQ(t.row(5), rowWith(1, "COMPANY CITY, STATE ZIP: " + fields[2]));
   EXPECT_EQ(t.row(6), rowWith(1, "COMPANY PHONE NUMBER...: " + fields[3]));
-  EXPECT_EQ(t.row(7), rowWith(1, std::string(52, '\xc4')));
+  EXPECT_EQ(t.row(7), rowWith(1, test::glyphs("─", 52)));
   EXPECT_EQ(t.row(8), rowWith(1, "        Press [R] to re-type or [ESC] if ok"));
   for (int r = 9; restBlank && r <= 25; ++r) EXPECT_EQ(t.row(r), rowWith(1, "")) << r;
 }
@@ -92,7 +93,7 @@ TEST_F(LetterheadTest, TheDisclosureScreenFlashesThenTakesSixNewLines) {
       if (i == 0) {
         EXPECT_EQ(t.clock.changesWaited, 3);  // the flash lasted three tick changes
         ASSERT_GT(t.terminal.frames.size(), framesBefore);
-        EXPECT_EQ(t.terminal.frames[framesBefore].rowText(10), std::string(79, '\xdb') + " ");
+        EXPECT_EQ(t.terminal.frames[framesBefore].rowText(10), test::glyphs("█", 79) + " ");
         EXPECT_EQ(t.row(10), rowWith(1, instruction));
         for (int r = 3; r <= 8; ++r)
           EXPECT_EQ(t.row(r), rowWith(1, old[static_cast<size_t>(r - 3)])) << r;
@@ -166,7 +167,7 @@ TEST_F(LetterheadTest, TheLetterheadIsRetypedAllAtOnceAndHeadsTheMainMenu) {
   // long.
   EXPECT_TRUE(atMainMenu());
   EXPECT_EQ(t.row(1), rowWith(28, stored[0]));
-  EXPECT_EQ(t.row(2), rowWith(28, std::string(23, '\xcd')));
+  EXPECT_EQ(t.row(2), rowWith(28, test::glyphs("═", 23)));
 }
 
 TEST_F(LetterheadTest, MenuKey6AsksTheQuestionFirst) {

@@ -2,6 +2,7 @@
 
 #include "screens/screens.hpp"
 #include "setup_screen_fixture.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {
@@ -12,23 +13,23 @@ using test::setupFileWith;
 using LineStyleTest = test::SetupScreenTest;
 
 // The rows 1 to 9 for a rule character and a cut-line text.
-void expectLineStyleScreen(const test::TestApp& t, char rule, const std::string& cutLine) {
+void expectLineStyleScreen(const test::TestApp& t, const char* rule, const std::string& cutLine) {
   EXPECT_EQ(t.row(1),
-            rowWith(1, "PRINT CUTTING LINE IS CURRENTLY SET TO \x10 " + cutLine + " \x11"));
-  EXPECT_EQ(t.row(2), rowWith(1, "HORIZONTAL LINE STYLE IS CURRENTLY SET TO \x19"));
-  EXPECT_EQ(t.row(3), rowWith(1, std::string(50, rule)));
+            rowWith(1, test::glyphs("PRINT CUTTING LINE IS CURRENTLY SET TO ► ") + cutLine + test::glyphs(" ◄")));
+  EXPECT_EQ(t.row(2), rowWith(1, test::glyphs("HORIZONTAL LINE STYLE IS CURRENTLY SET TO ↓")));
+  EXPECT_EQ(t.row(3), rowWith(1, test::glyphs(rule, 50)));
   EXPECT_EQ(t.row(4), rowWith(1, "1) Select SOLID line for IBM compatible printer"));
   EXPECT_EQ(t.row(5), rowWith(1, "2) Select DASHED line for NON-COMPATIBLE printer"));
   EXPECT_EQ(t.row(6), rowWith(1, "3) Print cutting line"));
   EXPECT_EQ(t.row(7), rowWith(1, "4) Do Not print cutting line"));
-  EXPECT_EQ(t.row(8), rowWith(1, std::string(50, rule)));
+  EXPECT_EQ(t.row(8), rowWith(1, test::glyphs(rule, 50)));
   EXPECT_EQ(t.row(9), rowWith(1, "Press [1-4] or [ESC] to save and return to menu"));
   for (int r = 10; r <= 25; ++r) EXPECT_EQ(t.row(r), rowWith(1, "")) << r;
 }
 
 TEST_F(LineStyleTest, DrawsTheCurrentChoicesWithTheBlinkingArrow) {
   t.terminal.at([&] {
-    expectLineStyleScreen(t, '\xc4', "Y");
+    expectLineStyleScreen(t, "─", "Y");
     EXPECT_EQ(t.cell(1, 40).ch, 16);
     EXPECT_EQ(t.cell(1, 44).ch, 17);
     // The arrow alone blinks: the normal foreground + 16 on the normal background.
@@ -78,19 +79,19 @@ TEST_F(LineStyleTest, EscSavesTheLastChoiceOfEachKind) {
 
 TEST_F(LineStyleTest, EveryChoiceIsShownAtOnce) {
   t.terminal.type("2");
-  t.terminal.at([&] { expectLineStyleScreen(t, '-', "Y"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, "-", "Y"); });
   t.terminal.type("4");
-  t.terminal.at([&] { expectLineStyleScreen(t, '-', "N"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, "-", "N"); });
   t.terminal.type("1");
-  t.terminal.at([&] { expectLineStyleScreen(t, '\xc4', "N"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, "─", "N"); });
   t.terminal.type("3");
-  t.terminal.at([&] { expectLineStyleScreen(t, '\xc4', "Y"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, "─", "Y"); });
   t.terminal.type("2");
   t.terminal.pressEsc();
   t.run(editLineStyle);
   // The next visit: two rows of 50 hyphens.
   t.run(editLineStyle);
-  expectLineStyleScreen(t, '-', "Y");
+  expectLineStyleScreen(t, "-", "Y");
   EXPECT_EQ(savedRecord().lineStyleChar, 45);
 }
 
@@ -103,7 +104,7 @@ TEST_F(LineStyleTest, OtherKeysOnlySoundTheTones) {
   t.terminal.type("x");
   t.terminal.at([&] {
     EXPECT_EQ(t.terminal.frames.size(), framesBefore);
-    expectLineStyleScreen(t, '\xc4', "Y");
+    expectLineStyleScreen(t, "─", "Y");
   });
   EXPECT_EQ(t.run(editLineStyle), -1);
   EXPECT_EQ(t.errorTonePairs(), 7);
@@ -114,7 +115,7 @@ TEST_F(LineStyleTest, OtherKeysOnlySoundTheTones) {
 TEST_F(LineStyleTest, OtherValuesFromTheFileAreShownUnchanged) {
   t.app.setup.lineStyleChar = '=';
   t.app.setup.printCutLine = "MAYBE";
-  t.terminal.at([&] { expectLineStyleScreen(t, '=', "MAYBE"); });
+  t.terminal.at([&] { expectLineStyleScreen(t, "=", "MAYBE"); });
   t.terminal.pressEsc();
   t.run(editLineStyle);
   std::string expected = setupFileWith(7, "61");

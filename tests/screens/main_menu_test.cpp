@@ -5,6 +5,7 @@
 #include "console/device_error.hpp"
 #include "state/error_trap.hpp"
 #include "shell/program.hpp"
+#include "support/golden.hpp"
 #include "support/test_app.hpp"
 
 namespace kestrano {
@@ -19,37 +20,10 @@ struct MainMenuTest : ::testing::Test {
 
 TEST_F(MainMenuTest, DrawsTheHeadingFrameChoicesAndKeyLine) {
   t.app.setup.companyName = "ACME FINANCE COMPANY";  // 20 characters: column 30
+  // Colours: scheme 1 is light grey text, bright white heading, keys and frame, all on black.
   t.terminal.at([&] {
-    EXPECT_EQ(t.row(1), std::string(29, ' ') + "ACME FINANCE COMPANY" + std::string(31, ' '));
-    EXPECT_EQ(t.row(2).substr(29, 21), std::string(20, '\xcd') + " ");
-    EXPECT_EQ(t.text(3, 24, 20), "KESTRANO Version 1.1");
-    EXPECT_EQ(t.row(4).substr(18, 40), "\xda" + std::string(38, '\xc4') + "\xbf");
-    for (int r = 5; r <= 12; ++r) {
-      EXPECT_EQ(t.cell(r, 19).ch, 179) << r;
-      EXPECT_EQ(t.cell(r, 58).ch, 179) << r;
-    }
-    EXPECT_EQ(t.row(13).substr(18, 40), "\xc0" + std::string(38, '\xc4') + "\xd9");
-    EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet");
-    EXPECT_EQ(t.text(7, 21, 23), "3) Change Screen Colors");
-    EXPECT_EQ(t.text(11, 21, 35), "7) Change Line Style/Print Cut Line");
-    EXPECT_EQ(t.text(12, 21, 21), "8) Quit-Return to DOS");
-    EXPECT_EQ(t.text(14, 22, 34), "Press [1-8]   [E] Edit   [P] Print");
-    EXPECT_LE(t.row(25).find_last_not_of(' '), 77u);  // the notice: at most 78 characters
-    EXPECT_NE(t.row(25).find_first_not_of(' '), std::string::npos);
-
-    // Colours: scheme 1 is light grey text, bright white keys and frame, all on black.
-    const SetupRecord& s = t.app.setup;
-    auto colourOf = [&](int r, int c) { return std::pair<int, int>(t.cell(r, c).fg, t.cell(r, c).bg); };
-    const std::pair<int, int> normal(static_cast<int>(s.normalForeground), static_cast<int>(s.normalBackground));
-    const std::pair<int, int> highlight(static_cast<int>(s.highlightForeground), static_cast<int>(s.highlightBackground));
-    EXPECT_EQ(colourOf(1, 30), highlight);
-    EXPECT_EQ(colourOf(5, 22), normal);
-    for (auto [r, c] : {std::pair{5, 21}, {12, 21}, {14, 29}, {14, 31}, {14, 37}, {14, 48}}) {
-      EXPECT_EQ(colourOf(r, c), highlight) << r << "," << c;
-    }
-    EXPECT_EQ(colourOf(14, 30), normal);
-    EXPECT_EQ(t.cell(14, 37).ch, 'E');
-    EXPECT_EQ(t.cell(14, 48).ch, 'P');
+    EXPECT_TRUE(test::screenIs(t.screen(), "screens/main_menu"));
+    EXPECT_TRUE(test::coloursAre(t.screen(), "screens/main_menu"));
   });
   t.run(mainMenu);
   EXPECT_FALSE(t.app.trapOn);
@@ -66,8 +40,8 @@ TEST_F(MainMenuTest, TheHeadingIsCentredAndAsLongAsItsRule) {
       EXPECT_EQ(t2.row(1).find('N'), static_cast<size_t>(column - 1)) << length;
       EXPECT_EQ(t2.row(1).find_last_of('N') + 1 - t2.row(1).find('N'), static_cast<size_t>(length)) << length;
       const std::string rule = t2.row(2);
-      EXPECT_EQ(rule.find('\xcd'), static_cast<size_t>(column - 1)) << length;
-      EXPECT_EQ(std::count(rule.begin(), rule.end(), '\xcd'), length) << length;
+      EXPECT_EQ(rule.find(test::glyphs("═")), static_cast<size_t>(column - 1)) << length;
+      EXPECT_EQ(std::count(rule.begin(), rule.end(), test::glyphs("═")[0]), length) << length;
       EXPECT_EQ(t2.text(5, 21, 21), "1) Create New Booklet");
     });
     t2.run(mainMenu);

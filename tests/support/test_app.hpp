@@ -38,6 +38,7 @@ struct TestApp {
     return row(r).substr(static_cast<size_t>(fromColumn - 1), static_cast<size_t>(length));
   }
   const Cell& cell(int r, int c) const { return console.screen().at(r, c); }
+  const Screen& screen() const { return console.screen(); }
 
   // The error tones were sounded this many times (1000 Hz then 800 Hz pairs).
   int errorTonePairs() const;
