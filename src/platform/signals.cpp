@@ -143,7 +143,7 @@ void installSignalHandlers() {
   struct sigaction crash {};
   crash.sa_sigaction = onCrashSignal;
   sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
+  crash.sa_flags = static_cast<int>(SA_SIGINFO | SA_ONSTACK | SA_RESETHAND | SA_NODEFER);
   for (const int number : crashSignals) {
     struct sigaction previous {};
     sigaction(number, nullptr, &previous);

@@ -176,7 +176,7 @@ TEST_F(CouponTest, ATextThatDoesNotFitAddsALine) {
 TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
   t.app.booklet = sampleBooklet(1);
   const std::vector<std::string> lines = linesOf(printRun(t, false, PaperKind::printedForms));
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(lines.at(i), " ") << "letterhead line " << i;
+  for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(lines.at(i), " ") << "letterhead line " << i;
   EXPECT_EQ(lines.at(14).substr(0, 32), "         KESTRANO SAMPLE LENDING");
   EXPECT_EQ(lines.at(15).substr(0, 24), "         100 MAIN STREET");
   EXPECT_EQ(lines.at(16).substr(0, 30), "         SPRINGFIELD, IL 62701");

@@ -150,10 +150,12 @@ TEST_F(PagePictures, TheHookDrawsOnEachPageInItsCells) {
   for (double top : {18, 270, 522}) {
     for (int y = static_cast<int>(top + 19 * 12) + 1; y < static_cast<int>(top + 21 * 12) - 1;
          ++y) {
-      EXPECT_TRUE(picture.dark(18 + 60 * 7.2 + 2, y)) << y;
-      EXPECT_TRUE(picture.dark(18 + 70 * 7.2 - 2, y)) << y;
-      EXPECT_FALSE(picture.dark(18 + 60 * 7.2 - 2, y)) << y;  // and nothing around it
-      EXPECT_FALSE(picture.dark(18 + 70 * 7.2 + 2, y)) << y;
+      // The code's left and right edges, in whole points from the page's edge.
+      const int left = static_cast<int>(18 + 60 * 7.2), right = static_cast<int>(18 + 70 * 7.2);
+      EXPECT_TRUE(picture.dark(left + 2, y)) << y;
+      EXPECT_TRUE(picture.dark(right - 2, y)) << y;
+      EXPECT_FALSE(picture.dark(left - 2, y)) << y;  // and nothing around it
+      EXPECT_FALSE(picture.dark(right + 2, y)) << y;
     }
   }
 }

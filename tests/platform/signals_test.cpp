@@ -187,7 +187,7 @@ TEST(CrashSignals, GiveTheTerminalBackAndEndTheProgramAsThemselves) {
 
 [[gnu::noinline]] int deeper(int depth) {
   volatile char frame[4096];
-  frame[depth % sizeof frame] = static_cast<char>(depth);
+  frame[static_cast<size_t>(depth) % sizeof frame] = static_cast<char>(depth);
   if (depth < 0) return 0;
   return deeper(depth + 1) + frame[0];
 }
