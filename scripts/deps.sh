@@ -18,9 +18,9 @@ esac
 # What the build reads, and what the program reads at run time (the font).
 run_packages=(g++ cmake make pkg-config libncurses-dev libcairo2-dev libfreetype-dev libharfbuzz-dev zlib1g-dev fonts-dejavu-core
   libcups2-dev libzint-dev)
-# The tests' tools: GoogleTest, the sanitizer and fuzzer build, the terminal
+# The tests' tools: GoogleTest, the sanitizer and fuzzer build, clang-tidy and clang-format, the terminal
 # (tmux), page and code readers, a private CUPS scheduler, the package check.
-test_packages=(libgtest-dev libbenchmark-dev tmux clang poppler-utils netpbm zbar-tools
+test_packages=(libgtest-dev libbenchmark-dev tmux clang clang-tidy clang-format poppler-utils netpbm zbar-tools
   cups-daemon cups-client cups python3 groff-base man-db dpkg-dev)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

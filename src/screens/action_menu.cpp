@@ -12,16 +12,10 @@ void drawActionMenu(App& app) {
   setPair(app, Pair::frame);
   console.clearScreen();
   frameAt(app, 9, 29, 13, 50);
-  console.writeAt(10, 31, "P) Print Book");
-  console.writeAt(11, 31, "E) Edit Book");
-  console.writeAt(12, 31, "M) Return to Menu");
-  highlightAt(app, 10, 31, "P");
-  highlightAt(app, 11, 31, "E");
-  highlightAt(app, 12, 31, "M");
-  console.writeAt(14, 34, "[Press P-E-M]");
-  highlightAt(app, 14, 41, "P");
-  highlightAt(app, 14, 43, "E");
-  highlightAt(app, 14, 45, "M");
+  labelAt(app, 10, 31, "{P}) Print Book");
+  labelAt(app, 11, 31, "{E}) Edit Book");
+  labelAt(app, 12, 31, "{M}) Return to Menu");
+  labelAt(app, 14, 34, "[Press {P}-{E}-{M}]");
 }
 
 }  // namespace

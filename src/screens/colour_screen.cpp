@@ -20,9 +20,9 @@ constexpr ColourScheme schemes[] = {
 };
 
 constexpr const char* schemeNames[] = {
-    "1) Monochrome",
-    "2) Black/White/Yellow/Blue",
-    "3) Blue/White",
+    "{1}) Monochrome",
+    "{2}) Black/White/Yellow/Blue",
+    "{3}) Blue/White",
 };
 
 void useScheme(SetupRecord& s, const ColourScheme& c) {
@@ -43,17 +43,11 @@ void drawColourScreen(App& app) {
   setPair(app, Pair::frame);
   console.writeAt(2, 1, repeated(glyph::horizontal, 27));
   setPair(app, Pair::normal);
-  for (int i = 0; i < 3; ++i) console.writeAt(3 + i, 1, schemeNames[i]);
+  for (int i = 0; i < 3; ++i) labelAt(app, 3 + i, 1, schemeNames[i]);
   setPair(app, Pair::frame);
   console.writeAt(6, 1, repeated(glyph::horizontal, 27));
   setPair(app, Pair::normal);
-  console.writeAt(7, 1, "Press [1-3] or [ESC] if ok");
-  highlightAt(app, 3, 1, "1");
-  highlightAt(app, 4, 1, "2");
-  highlightAt(app, 5, 1, "3");
-  highlightAt(app, 7, 8, "1");
-  highlightAt(app, 7, 10, "3");
-  highlightAt(app, 7, 17, "ESC");
+  labelAt(app, 7, 1, "Press [{1}-{3}] or [{ESC}] if ok");
 }
 
 }  // namespace

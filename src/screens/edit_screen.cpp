@@ -51,27 +51,17 @@ void drawEditScreen(App& app) {
   const std::string values[] = {b.customerName, numberText(b.paymentCount, 7), b.account,
                                 b.startDate, amountText(b.regularPayment)};
   constexpr const char* labels[] = {
-      "1) Customers Name.................... ", "2) Maximum No. of Payments...........",
-      "3) Account Number.................... ", "4) Starting Date..................... ",
-      "5) Regular Payment................... "};
+      "{1}) Customers Name.................... ", "{2}) Maximum No. of Payments...........",
+      "{3}) Account Number.................... ", "{4}) Starting Date..................... ",
+      "{5}) Regular Payment................... "};
   for (int i = 0; i < 5; ++i) {
-    console.writeAt(3 + i, 10, labels[i]);
+    labelAt(app, 3 + i, 10, labels[i]);
     writeWhole(console, values[i]);
   }
-  console.writeAt(8, 10, "6) Final Payment.....................($) ");
+  labelAt(app, 8, 10, "{6}) Final Payment.....................($) ");
   drawFinalPayment(console, b.finalPayment);
-  setPair(app, Pair::highlight);
-  for (int i = 0; i < 6; ++i)
-    console.writeAt(3 + i, 10, std::string(1, static_cast<char>('1' + i)));
-  setPair(app, Pair::normal);
-  console.writeAt(
-      10, 1, " [1-6] Edit    [ESC] Menu     [S] Save Book     [P] Print Book    [F] Form Feed");
-  highlightAt(app, 10, 32, "S");
-  highlightAt(app, 10, 50, "P");
-  highlightAt(app, 10, 3, "1");
-  highlightAt(app, 10, 5, "6");
-  highlightAt(app, 10, 17, "ESC");
-  highlightAt(app, 10, 68, "F");
+  labelAt(app, 10, 1,
+          " [{1}-{6}] Edit    [{ESC}] Menu     [{S}] Save Book     [{P}] Print Book    [{F}] Form Feed");
 }
 
 // Draws the field's guide line (in the frame pair) and asks for the field.

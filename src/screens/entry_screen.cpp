@@ -30,14 +30,8 @@ void askFields(App& app) {
 }
 
 void drawKeyLine(App& app) {
-  app.console.writeAt(
-      25, 1, "   [P] Print Book    [E] Edit Book    [S] Save Book    [ESC] Return to Menu");
-  setPair(app, Pair::highlight);
-  app.console.writeAt(25, 5, "P");
-  app.console.writeAt(25, 23, "E");
-  app.console.writeAt(25, 40, "S");
-  app.console.writeAt(25, 57, "ESC");
-  setPair(app, Pair::normal);
+  labelAt(app, 25, 1,
+          "   [{P}] Print Book    [{E}] Edit Book    [{S}] Save Book    [{ESC}] Return to Menu");
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 constexpr const char* notice = "Choose with the keys shown.   F: advance the paper one page.   Q: quit.";
 
 constexpr const char* choices[] = {
-    "1) Create New Booklet",
-    "2) Load Old Booklet",
-    "3) Change Screen Colors",
-    "4) Change Print Positions",
-    "5) Change Late Charge",
-    "6) Change Disclosure / Company Name",
-    "7) Change Line Style/Print Cut Line",
-    "8) Quit-Return to DOS",
+    "{1}) Create New Booklet",
+    "{2}) Load Old Booklet",
+    "{3}) Change Screen Colors",
+    "{4}) Change Print Positions",
+    "{5}) Change Late Charge",
+    "{6}) Change Disclosure / Company Name",
+    "{7}) Change Line Style/Print Cut Line",
+    "{8}) Quit-Return to DOS",
 };
 
 void drawHeading(App& app) {
@@ -44,15 +44,8 @@ void drawMenu(App& app) {
   console.writeAt(3, 24, std::string("KESTRANO Version ") + versionText);
   console.writeAt(25, 1, notice);
   frameAt(app, 4, 19, 13, 58);
-  console.writeAt(14, 22, "Press [1-8]   [E] Edit   [P] Print");
-  for (int i = 0; i < 8; ++i) console.writeAt(5 + i, 21, choices[i]);
-  setPair(app, Pair::highlight);
-  for (int i = 0; i < 8; ++i) console.writeAt(5 + i, 21, std::string(1, static_cast<char>('1' + i)));
-  console.writeAt(14, 29, "1");
-  console.writeAt(14, 31, "8");
-  console.writeAt(14, 37, "E");
-  console.writeAt(14, 48, "P");
-  setPair(app, Pair::normal);
+  labelAt(app, 14, 22, "Press [{1}-{8}]   [{E}] Edit   [{P}] Print");
+  for (int i = 0; i < 8; ++i) labelAt(app, 5 + i, 21, choices[i]);
 }
 
 // The paper advance, as a screen that returns to the menu.

@@ -19,6 +19,21 @@ void frameAt(App& app, int top, int left, int bottom, int right) {
   setPair(app, Pair::normal);
 }
 
+void labelAt(App& app, int row, int column, std::string_view label) {
+  app.console.moveTo(row, column);
+  while (!label.empty()) {
+    const size_t open = label.find('{');
+    setPair(app, Pair::normal);
+    app.console.writeText(label.substr(0, open));
+    if (open == std::string_view::npos) break;
+    const size_t close = label.find('}', open);
+    setPair(app, Pair::highlight);
+    app.console.writeText(label.substr(open + 1, close - open - 1));
+    label = close == std::string_view::npos ? std::string_view() : label.substr(close + 1);
+  }
+  setPair(app, Pair::normal);
+}
+
 void highlightAt(App& app, int row, int column, std::string_view text) {
   setPair(app, Pair::highlight);
   app.console.writeAt(row, column, text);
