@@ -164,11 +164,12 @@ std::string couponCodeText(const Booklet& booklet, const CouponPlace& place) {
 
 void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                  const CouponPlace& place, CouponPieces* pieces) {
-  if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
   if (pieces != nullptr && !pieces->fits(setup, booklet, place)) pieces = nullptr;
   const bool standard = place.paperKind == PaperKind::standard;
   const bool lead = standard ? place.pagePosition == 1 : place.paymentNumber == place.runFirst;
   if (lead) blankLine(printer);
+  // The coupon's marks start at its letterhead, so that they lie alike on every coupon.
+  if (printer.wantsCouponMarks()) printer.couponStarts(couponCodeText(booklet, place));
   fixedPiece(printer, pieces, CouponPieces::top, [&] {
     printLetterhead(printer, setup, place.paperKind);
     if (standard) blankLine(printer);

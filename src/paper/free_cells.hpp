@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "paper/page_model.hpp"
+#include "paper/sheet_layout.hpp"
 
 namespace kestrano {
 
@@ -16,9 +17,33 @@ struct CellBox {
   int columns = 0;
 };
 
-// The lowest box of `lines` whole lines within lines first to last - 1 whose
-// run of blank columns (within the grid's 80) is at least `columns` wide: the
-// widest such run on those lines, leftmost of equals. Nothing when none fits.
-std::optional<CellBox> lowestFreeBox(const Page& page, int first, int last, int lines, int columns);
+// The part of a page a search keeps to: lines firstLine to endLine - 1,
+// columns firstColumn to endColumn - 1.
+struct CellRange {
+  int firstLine = 0;
+  int endLine = 0;
+  int firstColumn = 0;
+  int endColumn = 0;
+};
+
+// What a printer prints on: 0.25 in in from every edge of its sheet.
+inline constexpr double unprintedEdge = 18;  // points
+
+// The cells of a page's grid on a sheet of the given size (points) that
+// keep at least `inset` points inside the printable part of the sheet.
+CellRange printableCells(const CellGrid& grid, double sheetWidth, double sheetHeight, double inset);
+
+// Whether every cell of the box is blank.
+bool isFreeBox(const Page& page, const CellBox& box);
+
+// The lowest box of `lines` whole lines within the range whose run of blank
+// columns (within the range's columns) is at least `columns` wide: the widest
+// such run on those lines, leftmost of equals. Nothing when none fits.
+std::optional<CellBox> lowestFreeBox(const Page& page, const CellRange& within, int lines,
+                                     int columns);
+
+// The page with every cell of the box printed on, so that a later search
+// leaves it to what was drawn there.
+void takeBox(Page& page, const CellBox& box);
 
 }  // namespace kestrano

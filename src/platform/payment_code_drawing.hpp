@@ -20,6 +20,10 @@
 
 namespace kestrano {
 
+// How far a code keeps from the cells around it, in points: at least 1.5 pt
+// from any printed character, whose rules reach 0.15 pt past their line.
+inline constexpr double paymentCodeClearance = 2;
+
 struct PaymentCodeStyle {
   cairo_font_face_t* textFace = nullptr;  // the Code 128 text; nullptr is DejaVu Sans Mono
   double textSize = 6;                    // points

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "console/cp437.hpp"
 #include "paper/free_cells.hpp"
@@ -20,12 +22,20 @@ struct SinkRefused {
 
 PortResult drawingFailed() { return {0, PrinterStatus::ioError}; }
 
+PointBox overlap(const PointBox& a, const PointBox& b) {
+  const double left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const double right = std::min(a.x + a.width, b.x + b.width);
+  const double bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
+
 }  // namespace
 
 struct PdfPagesPort::Job {
   std::unique_ptr<PdfWriter> writer;
   std::unique_ptr<PageModel> pages;
   const GridFont* codeFont = nullptr;  // the page's font, for a code's text
+  SheetPlan plan;
 };
 
 PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets,
@@ -47,6 +57,7 @@ PortResult PdfPagesPort::open() {
     return opened;
   }
   auto job = std::make_unique<Job>();
+  job->plan = plan;
   DrawingOptions options;
   options.sheet = sheet;
   if (code_ != PaymentCodeKind::none) {
@@ -121,51 +132,75 @@ void PdfPagesPort::abandon() {
 }
 
 void PdfPagesPort::couponStarts(const std::string& codeText) {
-  if (!job_ || ticket_.paperAdvance) {
-    // The coupon's first bytes open the job; its place is the top of the paper.
-    marks_.push_back({1, 0, 0, codeText});
-    return;
-  }
-  marks_.push_back({job_->pages->pagesOut() + 1, job_->pages->line(), 0, codeText});
+  // A printed form's letterhead lines are left to the letterhead already on the form.
+  const int reserved = ticket_.paper == PaperKind::printedForms ? 5 : 0;
+  // Before the job's first byte the coupon's place is the top of the paper.
+  const bool open = job_ && !ticket_.paperAdvance;
+  marks_.push_back({open ? job_->pages->pagesOut() + 1 : 1, (open ? job_->pages->line() : 0) + reserved,
+                    0, false, codeText});
 }
 
 void PdfPagesPort::couponEnds() {
-  if (marks_.empty()) return;
+  if (marks_.empty() || marks_.back().ended) return;
   CouponMark& mark = marks_.back();
   const int page = job_ ? job_->pages->pagesOut() + 1 : 1;
-  // A coupon's own lines end on its page; one that ran onto the next keeps to its first.
-  mark.endLine = page == mark.page ? (job_ ? job_->pages->line() : 0) : linesPerPage(ticket_.paper);
+  mark.endLine = page == mark.page ? (job_ ? job_->pages->line() : 0) : 0;
+  mark.ended = true;
 }
 
-// Each coupon's code in the lowest free cells of its own lines; a printed
-// form's letterhead lines are left to the letterhead already on the form.
+// Each coupon's code in the lowest free cells of its own lines, clear of the
+// text around it and of the sheet's unprinted edge. A coupon still open when
+// its page goes out has its lines to the page's end, and what did not fit
+// there is looked for again on the next page.
 void PdfPagesPort::drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page) {
-  const int reserved = ticket_.paper == PaperKind::printedForms ? 5 : 0;
   PaymentCodeStyle style;
   style.textFace = job_->codeFont->face();
-  for (const CouponMark& mark : marks_) {
+  for (CouponMark& mark : marks_) {
     if (mark.page != page.number) continue;
-    const auto size = paymentCodeMinimumSize(code_, mark.codeText, style);
-    std::optional<CellBox> box;
-    if (size) {
-      const int columns = static_cast<int>(std::ceil(size->width / cellWidth - 1e-9));
-      const int lines = static_cast<int>(std::ceil(size->height / lineHeight - 1e-9));
-      // Three lines where they are free give a code a scanner reads easily.
-      for (int tall = std::max(lines, 3); tall >= lines && !box; --tall) {
-        box = lowestFreeBox(page, mark.firstLine + reserved, mark.endLine, tall, columns);
-      }
-    }
-    if (!box) {
-      ++codesNotPlaced_;
-      continue;
-    }
-    const PointBox points{grid.cellLeft(box->column), grid.lineTop(box->line),
-                          box->columns * cellWidth, box->lines * lineHeight};
-    if (drawPaymentCode(canvas, code_, mark.codeText, points, style).status != PaymentCodeStatus::drawn) {
+    const CellRange within{mark.firstLine, mark.ended ? mark.endLine : grid.lines, 0, gridColumns};
+    if (placeCode(canvas, grid, page, within, mark.codeText, style)) {
+      mark.page = 0;
+    } else if (!mark.ended) {
+      mark.firstLine = std::max(0, mark.firstLine - grid.lines);
+      ++mark.page;
+    } else {
       ++codesNotPlaced_;
     }
   }
   std::erase_if(marks_, [&page](const CouponMark& m) { return m.page <= page.number; });
+}
+
+// The code goes in the lowest box of free cells that holds it once kept
+// `paymentCodeClearance` inside its cells and out of the sheet's unprinted edge.
+bool PdfPagesPort::placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page,
+                             const CellRange& within, const std::string& text,
+                             const PaymentCodeStyle& style) {
+  const auto size = paymentCodeMinimumSize(code_, text, style);
+  if (!size) return false;
+  const PointBox printable{unprintedEdge, unprintedEdge, job_->plan.width - 2 * unprintedEdge,
+                           job_->plan.height - 2 * unprintedEdge};
+  const double margin = 2 * paymentCodeClearance;
+  const int columns = static_cast<int>(std::ceil((size->width + margin) / cellWidth - 1e-9));
+  const int lines = static_cast<int>(std::ceil((size->height + margin) / lineHeight - 1e-9));
+  // Three lines where they are free give a code a scanner reads easily; a
+  // line more makes up for one cut by the sheet's edge.
+  std::vector<int> heights;
+  for (int tall = std::max(lines, 3); tall >= lines; --tall) heights.push_back(tall);
+  heights.push_back(lines + 1);
+  for (const int tall : heights) {
+    CellRange range = within;
+    while (const auto box = lowestFreeBox(page, range, tall, columns)) {
+      const PointBox cells{grid.cellLeft(box->column) + paymentCodeClearance,
+                           grid.lineTop(box->line) + paymentCodeClearance,
+                           box->columns * cellWidth - margin, box->lines * lineHeight - margin};
+      const PointBox room = overlap(cells, printable);
+      if (room.width >= size->width - 1e-9 && room.height >= size->height - 1e-9) {
+        return drawPaymentCode(canvas, code_, text, room, style).status == PaymentCodeStatus::drawn;
+      }
+      range.endLine = box->line + tall - 1;  // the next box up
+    }
+  }
+  return false;
 }
 
 }  // namespace kestrano

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "console/printer_port.hpp"
+#include "paper/free_cells.hpp"
 #include "paper/page_model.hpp"
 #include "paper/payment_code.hpp"
 #include "paper/printer_destination.hpp"
 #include "platform/page_drawing.hpp"
+#include "platform/payment_code_drawing.hpp"
 
 namespace kestrano {
 
@@ -49,14 +51,17 @@ class PdfPagesPort : public PrinterPort {
 
  private:
   struct CouponMark {
-    int page = 0;  // the page model's page number
-    int firstLine = 0;
+    int page = 0;       // the page model's page number
+    int firstLine = 0;  // where the code may go, from there on
     int endLine = 0;
+    bool ended = false;  // couponEnds came while its page was still being printed
     std::string codeText;
   };
   struct Job;
   PortResult open();
   void drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page);
+  bool placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page, const CellRange& within,
+                 const std::string& text, const PaymentCodeStyle& style);
   template <typename Work>
   PortResult guarded(Work&& work);
   void abandon();

@@ -6,58 +6,17 @@
 
 #include <filesystem>
 
-#include "files/setup_format.hpp"
-#include "paper/booklet_run.hpp"
-#include "paper/coupon.hpp"
-#include "platform/pdf_folder.hpp"
-#include "platform/pdf_pages_port.hpp"
-#include "records/due_dates.hpp"
-#include "support/fakes.hpp"
-#include "support/memory_files.hpp"
+#include "support/pdf_runs.hpp"
 #include "support/poppler_tools.hpp"
 #include "support/sample_booklet.hpp"
-#include "support/test_app.hpp"
 
 namespace kestrano {
 namespace {
 
+using test::expectedCodes;
+using test::printToPdf;
 using test::quoted;
 using test::run;
-
-SetupRecord deliveredRecord() {
-  test::MemoryInput in(test::deliveredSetup());
-  ItemReader reader(in);
-  SetupRecord setup;
-  readSetupFile(reader, setup);
-  return setup;
-}
-
-// The one PDF a run into a fresh folder made.
-std::filesystem::path printToPdf(const test::TempDir& dir, const std::string& folder, PaperKind paper,
-                                 SheetChoice sheets, PaymentCodeKind code, const Booklet& booklet,
-                                 int* notPlaced = nullptr) {
-  const std::filesystem::path out = dir.path() / folder;
-  std::filesystem::create_directory(out);
-  PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code);
-  PrinterStream stream(port);
-  printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
-  if (notPlaced) *notPlaced = port.codesLeftOut();
-  for (const auto& entry : std::filesystem::directory_iterator(out)) return entry.path();
-  ADD_FAILURE() << "no PDF in " << out;
-  return {};
-}
-
-std::vector<std::string> expectedCodes(const Booklet& booklet) {
-  std::vector<std::string> codes;
-  CouponPlace place;
-  place.dueDate = booklet.startDate;
-  for (int n = 1; n <= booklet.paymentCount; ++n) {
-    place.paymentNumber = n;
-    codes.push_back(couponCodeText(booklet, place));
-    place.dueDate = nextDueDate(place.dueDate);
-  }
-  return codes;
-}
 
 // The codes zbarimg reads in one coupon's part of a sheet, at 300 dpi.
 std::string codesIn(const std::filesystem::path& pdf, int sheet, double top, double height,
