@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrano: %s\n", refusal->c_str());
     return 2;
   }
-  if (const auto notice = paymentCodeNotice(line.print)) std::fprintf(stderr, "kestrano: %s\n", notice->c_str());
   installSignalHandlers();
   removeStaleSaveFiles(".");
   int errorCode = 0;
@@ -74,6 +73,7 @@ int main(int argc, char** argv) {
     App app(console, disk, printer);
     app.booklet.fileName = line.bookletName;
     app.setupPath = line.setupFile;
+    app.menuNotice = rawDestinationScreenNotice(line.print).value_or("");
     try {
       errorCode = runProgram(app, startUp);
     } catch (const TerminatingSignal& s) {

@@ -26,13 +26,19 @@ std::optional<std::string> takePrintOption(std::string_view name, std::string_vi
     settings.destination = *destination;
     settings.destinationGiven = true;
   } else if (name == "--forms") {
-    if (value == "three") settings.sheets.forms = FormsPerSheet::three;
-    else if (value == "single") settings.sheets.forms = FormsPerSheet::single;
-    else return "--forms takes three or single, not '" + std::string(value) + "'";
+    if (value == "three")
+      settings.sheets.forms = FormsPerSheet::three;
+    else if (value == "single")
+      settings.sheets.forms = FormsPerSheet::single;
+    else
+      return "--forms takes three or single, not '" + std::string(value) + "'";
   } else if (name == "--media") {
-    if (value == "letter") settings.sheets.media = Media::letter;
-    else if (value == "a4") settings.sheets.media = Media::a4;
-    else return "--media takes letter or a4, not '" + std::string(value) + "'";
+    if (value == "letter")
+      settings.sheets.media = Media::letter;
+    else if (value == "a4")
+      settings.sheets.media = Media::a4;
+    else
+      return "--media takes letter or a4, not '" + std::string(value) + "'";
   } else if (name == "--payment-code") {
     const auto kind = parsePaymentCodeKind(value);
     if (!kind) return "--payment-code takes code128, qr or none, not '" + std::string(value) + "'";
@@ -47,7 +53,8 @@ std::optional<std::string> takeEnvironment(
   if (!settings.destinationGiven) {
     if (const auto value = variable("KESTRANO_PRINTER"); value && !value->empty()) {
       const auto destination = parsePrinterDestination(*value);
-      if (!destination) return "unknown printer '" + *value + "' in KESTRANO_PRINTER: use " + destinationForms;
+      if (!destination)
+        return "unknown printer '" + *value + "' in KESTRANO_PRINTER: use " + destinationForms;
       settings.destination = *destination;
     }
   }
@@ -62,9 +69,15 @@ std::optional<std::string> takeEnvironment(
 }
 
 std::optional<std::string> paymentCodeNotice(const PrintSettings& settings) {
-  if (settings.code == PaymentCodeKind::none || settings.destination.drawsPages()) return std::nullopt;
+  if (settings.code == PaymentCodeKind::none || settings.destination.drawsPages())
+    return std::nullopt;
   return "the payment code is drawn only on PDF pages (pdf: or cups:); " +
          settings.destination.target + " gets the printer's raw bytes without it";
+}
+
+std::optional<std::string> rawDestinationScreenNotice(const PrintSettings& settings) {
+  if (!paymentCodeNotice(settings)) return std::nullopt;
+  return "The payment code is drawn only on pdf: and cups: pages, not in raw bytes.";
 }
 
 }  // namespace kestrano

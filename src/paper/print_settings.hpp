@@ -39,4 +39,7 @@ std::optional<std::string> takeEnvironment(
 // The line that says a payment code cannot be drawn on this destination, or nothing.
 std::optional<std::string> paymentCodeNotice(const PrintSettings& settings);
 
+// The same for a screen's bottom row (79 columns at most), or nothing.
+std::optional<std::string> rawDestinationScreenNotice(const PrintSettings& settings);
+
 }  // namespace kestrano

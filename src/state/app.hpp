@@ -25,6 +25,8 @@ struct App {
   bool trapOn = false;
   std::string setupPath = setupFileName;
   bool setupRead = false;  // the setup file was read whole at start-up
+  // A line the main menu shows once on its bottom row, in place of its keys.
+  std::string menuNotice;
 };
 
 // A screen draws, reads keys and names the screen to enter next; a screen of
