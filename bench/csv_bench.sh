@@ -2,6 +2,8 @@
 # kestrano-print reading large loan CSV files: the time and the peak memory
 # (/usr/bin/time -v) of a Release build printing, into /dev/null,
 #   million  a million loans of 12 coupons, one a row (about 60 MB)
+#   checked  the million loans and a bad row after them: everything is read
+#            and checked, nothing prints (the reading's own cost)
 #   wide     2,000 loans padded to 16,384 columns, as spreadsheets export
 #            a sheet (about 33 MB)
 #   piped    the million loans read from standard input (--csv -), when the
@@ -47,6 +49,10 @@ if [ ! -s "$work/wide.csv" ]; then
   }' >"$work/wide.csv"
 fi
 
+if [ ! -s "$work/million-bad.csv" ]; then
+  { cat "$work/million.csv"; echo "LATE CUSTOMER,LATE-1,99.99,12,02/30/25,130.25"; } >"$work/million-bad.csv"
+fi
+
 # run NAME ARGS...: one timed run (its standard input from $input), its figures in one line.
 input=/dev/null
 run() {
@@ -67,6 +73,7 @@ run() {
 
 echo "million.csv: $(stat -c %s "$work/million.csv") bytes; wide.csv: $(stat -c %s "$work/wide.csv") bytes"
 run million --csv million.csv
+run checked --csv million-bad.csv
 run wide --csv wide.csv
 input=$work/million.csv
 run piped --csv -
