@@ -26,8 +26,8 @@ void require(bool holds) {
 }
 
 // Lines end in CR LF, LF or CR, as the reader counts them.
-int lineCount(std::string_view text) {
-  int lines = 1;
+long lineCount(std::string_view text) {
+  long lines = 1;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
       ++lines;
@@ -70,8 +70,8 @@ std::vector<CsvRow> rowsInPieces(std::string_view text) {
 void checkRows(std::string_view text) {
   const std::vector<CsvRow> rows = readCsvRows(text);
   require(rowsInPieces(text) == rows);
-  const int lines = lineCount(text);
-  int previous = 0;
+  const long lines = lineCount(text);
+  long previous = 0;
   bool faulty = false;
   for (const CsvRow& row : rows) {
     require(row.line > previous && row.line <= lines && !row.fields.empty() &&
@@ -121,8 +121,8 @@ std::string amountText(float amount) {
 void checkLoans(std::string_view text) {
   const LoanCsv result = readLoanCsv(text);
   require(result.errors.empty() || result.booklets.empty());
-  const int lines = lineCount(text);
-  int previous = 1;
+  const long lines = lineCount(text);
+  long previous = 1;
   for (const LoanCsvError& error : result.errors) {
     require(error.line >= previous && error.line <= lines && !error.message.empty());
     previous = error.line;
