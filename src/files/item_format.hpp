@@ -52,4 +52,21 @@ class ItemWriter {
   bool lineStarted_ = false;
 };
 
+// Visitors of a record's field list (record_fields.hpp): each field read
+// from the reader, or written by the writer line by line.
+struct ItemReading {
+  ItemReader& in;
+  void operator()(float& value) { value = in.readSingle(); }
+  void operator()(std::int16_t& value) { value = in.readInt16(); }
+  void operator()(std::string& value) { value = in.readText(); }
+  void lineEnd() {}
+};
+
+struct ItemWriting {
+  ItemWriter& out;
+  void operator()(double value) { out.number(value); }
+  void operator()(const std::string& value) { out.text(value); }
+  void lineEnd() { out.endLine(); }
+};
+
 }  // namespace kestrano

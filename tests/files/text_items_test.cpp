@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "files/booklet_file.hpp"
 #include "files/setup_format.hpp"
 #include "support/memory_files.hpp"
+#include "support/record_texts.hpp"
 
 namespace kestrano {
 namespace {
@@ -35,14 +35,16 @@ std::vector<std::string> everyByte() {
   return {low, high};
 }
 
+// Each text field of the record's field list, in turn, holds each byte.
 template <typename Record>
-void expectEveryByteRoundTrips(const std::vector<std::function<std::string&(Record&)>>& fields,
-                               void (*write)(ItemWriter&, const Record&),
+void expectEveryByteRoundTrips(void (*write)(ItemWriter&, const Record&),
                                void (*read)(ItemReader&, Record&)) {
-  for (size_t f = 0; f < fields.size(); ++f) {
+  Record blank;
+  const size_t fields = test::recordTexts(blank).size();
+  for (size_t f = 0; f < fields; ++f) {
     for (const std::string& text : everyByte()) {
       Record record;
-      fields[f](record) = text;
+      *test::recordTexts(record)[f] = text;
       MemoryOutput out;
       ItemWriter writer(out);
       write(writer, record);
@@ -51,44 +53,24 @@ void expectEveryByteRoundTrips(const std::vector<std::function<std::string&(Reco
       ItemReader reader(in);
       read(reader, back);
       Record expected = record;
-      fields[f](expected) = asStored(text);
+      *test::recordTexts(expected)[f] = asStored(text);
       EXPECT_TRUE(back == expected) << "field " << f << ", bytes from " << int(uint8_t(text[0]));
       // The record is whole: the next field after the text still reads.
-      EXPECT_EQ(fields[f](back), asStored(text)) << "field " << f;
+      EXPECT_EQ(*test::recordTexts(back)[f], asStored(text)) << "field " << f;
     }
   }
 }
 
 TEST(TextItems, EveryByteInEveryBookletTextComesBack) {
-  std::vector<std::function<std::string&(Booklet&)>> fields = {
-      [](Booklet& b) -> std::string& { return b.customerName; },
-      [](Booklet& b) -> std::string& { return b.account; },
-      [](Booklet& b) -> std::string& { return b.startDate; },
-      [](Booklet& b) -> std::string& { return b.finalPayment; },
-  };
-  for (size_t i = 0; i < 5; ++i) {
-    fields.push_back([i](Booklet& b) -> std::string& { return b.reservedTexts[i]; });
-  }
-  expectEveryByteRoundTrips<Booklet>(fields, writeBookletFile, readBookletFile);
+  Booklet booklet;
+  EXPECT_EQ(test::recordTexts(booklet).size(), 9u);  // four texts and five reserved ones
+  expectEveryByteRoundTrips<Booklet>(writeBookletFile, readBookletFile);
 }
 
 TEST(TextItems, EveryByteInEverySetupTextComesBack) {
-  std::vector<std::function<std::string&(SetupRecord&)>> fields = {
-      [](SetupRecord& s) -> std::string& { return s.companyName; },
-      [](SetupRecord& s) -> std::string& { return s.companyAddress; },
-      [](SetupRecord& s) -> std::string& { return s.companyCityStateZip; },
-      [](SetupRecord& s) -> std::string& { return s.companyPhone; },
-      [](SetupRecord& s) -> std::string& { return s.printCutLine; },
-      [](SetupRecord& s) -> std::string& { return s.spareFlag; },
-      [](SetupRecord& s) -> std::string& { return s.lateChargeDisclosure; },
-  };
-  for (size_t i = 0; i < 5; ++i) {
-    fields.push_back([i](SetupRecord& s) -> std::string& { return s.spareTexts[i]; });
-  }
-  for (size_t i = 0; i < 6; ++i) {
-    fields.push_back([i](SetupRecord& s) -> std::string& { return s.disclosureLines[i]; });
-  }
-  expectEveryByteRoundTrips<SetupRecord>(fields, writeSetupFile, readSetupFile);
+  SetupRecord setup;
+  EXPECT_EQ(test::recordTexts(setup).size(), 18u);  // seven texts, five spare, six disclosure lines
+  expectEveryByteRoundTrips<SetupRecord>(writeSetupFile, readSetupFile);
 }
 
 TEST(TextItems, ATextLongerThanAnItemIsCutWhereTheReaderWouldCutIt) {

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/device_error.hpp"
 #include "files/item_format.hpp"
 #include "files/setup_format.hpp"
 #include "support/memory_files.hpp"
+#include "support/record_texts.hpp"
 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -26,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     return 0;
   }
   // Texts without double quotes (and without the end-of-file byte) survive a write and a read.
-  std::vector<const std::string*> texts = {&setup.companyName, &setup.companyAddress,
-                                           &setup.companyCityStateZip, &setup.companyPhone,
-                                           &setup.printCutLine, &setup.spareFlag,
-                                           &setup.lateChargeDisclosure};
-  for (const auto& t : setup.spareTexts) texts.push_back(&t);
-  for (const auto& t : setup.disclosureLines) texts.push_back(&t);
-  for (const std::string* text : texts) {
+  for (const std::string* text : test::recordTexts(std::as_const(setup))) {
     if (text->find_first_of("\"\x1a") != std::string::npos) return 0;
   }
   test::MemoryOutput out;
