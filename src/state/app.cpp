@@ -34,6 +34,20 @@ void labelAt(App& app, int row, int column, std::string_view label) {
   setPair(app, Pair::normal);
 }
 
+void clearInNormal(App& app) {
+  setPair(app, Pair::normal);
+  app.console.clearScreen();
+}
+
+bool retypeAsked(App& app) {
+  for (;;) {
+    const std::uint8_t key = app.console.readKeyFolded();
+    if (key == keyCode::esc) return false;
+    if (key == 'R') return true;
+    app.console.errorTones();
+  }
+}
+
 void highlightAt(App& app, int row, int column, std::string_view text) {
   setPair(app, Pair::highlight);
   app.console.writeAt(row, column, text);

@@ -46,6 +46,12 @@ void setPair(App& app, Pair pair);
 // A single-line frame in the frame pair, then the normal pair again.
 void frameAt(App& app, int top, int left, int bottom, int right);
 
+// Clears the screen in the normal pair, which stays current.
+void clearInNormal(App& app);
+
+// Waits for Esc (false) or R, r taken as R (true); other keys sound the error tones.
+bool retypeAsked(App& app);
+
 // Writes the text in the highlight pair over itself, then returns to the normal pair.
 void highlightAt(App& app, int row, int column, std::string_view text);
 
