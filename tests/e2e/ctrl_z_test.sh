@@ -50,13 +50,12 @@ e2e_stop
 
 e2e_start
 e2e_wait_for "KESTRANO Version 1.1"
-e2e_expect_at 1 1 "                                     AB CD                                      "
+e2e_expect_screen ctrl_z_main_menu
 e2e_keys 2
 e2e_wait_for "Enter Filename:"
 e2e_type zbook; e2e_keys Enter
 e2e_wait_for "[Press P-E-M]"
 e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 3 10 "1) Customers Name.................... X Y "
-e2e_expect_at 4 10 "2) Maximum No. of Payments........... 12 "
+e2e_expect_screen ctrl_z_edit
 echo "ok"

@@ -21,12 +21,11 @@ sleep 0.2
 e2e_screen | grep -q "Enter" && fail "a screen was shown in a terminal too small for it"
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "Enter Account Name or Number:  A-10"
-e2e_expect_at 15 5 "Enter Customer's Name:         SAMPLE CUSTOMER"
-e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
+e2e_expect_screen keys_kept_while_small
 e2e_type "01"  # the rest of the account number
 e2e_keys Enter
 e2e_wait_for "Enter Starting Date (MM/DD/YY):"
-e2e_expect_at 18 5 "Enter Account Name or Number:  A-1001"
+e2e_expect_screen keys_account_answered
 for answer in 01/15/91 99.99 130.25; do
   e2e_type "$answer"
   e2e_keys Enter

@@ -56,8 +56,7 @@ e2e_wait_for "KESTRANO Version 1.1"
 
 e2e_keys 3
 e2e_wait_for "SET SCREEN COLORS"
-e2e_expect_at 3 1 "1) Monochrome"
-e2e_expect_at 7 1 "Press [1-3] or [ESC] if ok"
+e2e_expect_screen colour_screen
 e2e_keys 3
 for i in $(seq 1 100); do
   e2e_screen_colours | head -1 | grep -q $'\e\\[44m' && break
@@ -65,14 +64,12 @@ for i in $(seq 1 100); do
 done
 sleep 0.2
 report=$(e2e_screen_colours | all_bright_white_on_blue) || fail "the colour screen is not bright white on blue: $report"
-e2e_expect_at 1 1 "SET SCREEN COLORS"
-e2e_expect_at 2 1 "───────────────────────────"
+e2e_expect_screen colour_screen  # the same rows in the new colours
 
 e2e_keys Escape
 e2e_wait_for "KESTRANO Version 1.1"
 sleep 0.2
-e2e_expect_at 1 28 "KESTRANO SAMPLE LENDING"
-e2e_expect_at 5 21 "1) Create New Booklet"
+e2e_expect_screen main_menu
 report=$(e2e_screen_colours | all_bright_white_on_blue) || fail "the main menu is not bright white on blue: $report"
 
 [ "$(head -n 1 "$E2E_DIR/KQSETUP")" = $'15,9,15,9,15,9,0,34,46,67,72,59,0\r' ] ||
