@@ -4,8 +4,12 @@
 
 namespace kestrano {
 
-void writeBookletFile(ItemWriter& out, const Booklet& b) { bookletFields(b, ItemWriting{out}); }
+void writeBookletFile(ItemWriter& writer, const Booklet& booklet) {
+  bookletFields(booklet, ItemWriting{writer});
+}
 
-void readBookletFile(ItemReader& in, Booklet& b) { bookletFields(b, ItemReading{in}); }
+void readBookletFile(ItemReader& reader, Booklet& booklet) {
+  bookletFields(booklet, ItemReading{reader});
+}
 
 }  // namespace kestrano

@@ -4,8 +4,12 @@
 
 namespace kestrano {
 
-void readSetupFile(ItemReader& in, SetupRecord& s) { setupFields(s, ItemReading{in}); }
+void readSetupFile(ItemReader& reader, SetupRecord& setup) {
+  setupFields(setup, ItemReading{reader});
+}
 
-void writeSetupFile(ItemWriter& out, const SetupRecord& s) { setupFields(s, ItemWriting{out}); }
+void writeSetupFile(ItemWriter& writer, const SetupRecord& setup) {
+  setupFields(setup, ItemWriting{writer});
+}
 
 }  // namespace kestrano

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "records/booklet.hpp"
 #include "console/console.hpp"
 #include "console/disk.hpp"
 #include "console/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
+#include "records/booklet.hpp"
 #include "records/setup_record.hpp"
 
 namespace kestrano {

@@ -99,7 +99,8 @@ std::string colourMap(const Screen& screen) {
            << "no golden file " << path << " (KESTRANO_UPDATE_GOLDEN=1 writes it); the screen:\n"
            << actual;
   }
-  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string expected((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (actual == expected) return ::testing::AssertionSuccess();
   const std::vector<std::string> want = lines(expected), got = lines(actual);
   auto failure = ::testing::AssertionFailure();
@@ -107,7 +108,8 @@ std::string colourMap(const Screen& screen) {
   for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
     const std::string w = i < want.size() ? want[i] : "(none)";
     const std::string g = i < got.size() ? got[i] : "(none)";
-    if (w != g) failure << "line " << i + 1 << "\n  expected: " << w << "\n  actual:   " << g << "\n";
+    if (w != g)
+      failure << "line " << i + 1 << "\n  expected: " << w << "\n  actual:   " << g << "\n";
   }
   return failure << "the whole of it:\n" << actual;
 }
