@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
   if (error == ENOSPC || error == EDQUOT) throw DeviceError{errorCode::diskFull};
   if (error == EACCES || error == EPERM) throw DeviceError{errorCode::pathFileAccess};
   if (error == EROFS) throw DeviceError{errorCode::writeProtected};
+  if (error == ENOENT || error == ENOTDIR) throw DeviceError{errorCode::pathNotFound};
   throw DeviceError{errorCode::deviceIoError};
 }
 
@@ -44,11 +46,23 @@ bool takeText(std::FILE* file, std::string& text) {
   return takeBytes(file, text.data(), size);
 }
 
+// A nameless file in TMPDIR, else /tmp: made under a unique name that is
+// removed at once, so the file goes with the spool or the process.
+std::FILE* openSpoolFile() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = (folder && *folder) ? folder : "/tmp";
+  path += "/kestrano-spool-XXXXXX";
+  const int descriptor = mkstemp(path.data());
+  if (descriptor < 0) fail();
+  std::remove(path.c_str());
+  std::FILE* file = fdopen(descriptor, "w+b");
+  if (!file) fail();
+  return file;
+}
+
 }  // namespace
 
-LoanCsvSpool::LoanCsvSpool() : file_(std::tmpfile()) {
-  if (!file_) fail();
-}
+LoanCsvSpool::LoanCsvSpool() : file_(openSpoolFile()) {}
 
 void LoanCsvSpool::put(const Booklet& booklet) {
   std::string record;

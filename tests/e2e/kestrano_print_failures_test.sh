@@ -77,6 +77,14 @@ grep -q "^kestrano-print: bad.csv:3: " "$E2E_DIR/err" && grep -q "^kestrano-prin
   || fail "bad CSV: the lines are not named: $(cat "$E2E_DIR/err")"
 [ ! -e "$E2E_DIR/LPT1" ] || fail "a bad CSV printed"
 
+# The checked rows wait in TMPDIR: one that is not there is named as a folder
+# missing, not as a full disk, and nothing prints.
+PRINT_STATUS=0
+(cd "$E2E_DIR" && TMPDIR="$E2E_DIR/no-such-tmp" "$E2E_PRINT" --csv loans.csv) 2>"$E2E_DIR/err" || PRINT_STATUS=$?
+[ "$PRINT_STATUS" -eq 1 ] && grep -q "^kestrano-print: loans.csv: .*temporary file: no such folder" "$E2E_DIR/err" \
+  || fail "a missing TMPDIR: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
+[ ! -e "$E2E_DIR/LPT1" ] || fail "a CSV printed with nowhere to wait"
+
 # A part past a booklet's last coupon, refused before anything prints.
 print_batch --to 7 a.bk b.bk c.bk
 [ "$PRINT_STATUS" -eq 1 ] || fail "--to 7: status $PRINT_STATUS"
