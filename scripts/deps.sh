@@ -15,9 +15,9 @@ case "$set_name" in
   *) echo "usage: deps.sh [run|test]" >&2; exit 2 ;;
 esac
 
-# What the build reads, and what the program reads at run time (the font).
+# What the build reads, and what the program reads at run time (the fonts).
 run_packages=(g++ cmake make pkg-config libncurses-dev libcairo2-dev libfreetype-dev libharfbuzz-dev zlib1g-dev fonts-dejavu-core
-  libcups2-dev libzint-dev)
+  fonts-ocr-a libcups2-dev libzint-dev)
 # The tests' tools: GoogleTest, the sanitizer and fuzzer build, clang-tidy and clang-format, the terminal
 # (tmux), page and code readers, a private CUPS scheduler, the package check.
 test_packages=(libgtest-dev libbenchmark-dev tmux clang clang-tidy clang-format poppler-utils netpbm zbar-tools

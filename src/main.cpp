@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     app.booklet.fileName = line.bookletName;
     app.setupPath = line.setupFile;
     app.menuNotice = rawDestinationScreenNotice(line.print).value_or("");
+    if (line.print.destination.drawsPages()) app.scanLine = line.print.scanLine;
+    app.sheets = line.print.sheets;
     try {
       errorCode = runProgram(app, startUp);
     } catch (const TerminatingSignal& s) {

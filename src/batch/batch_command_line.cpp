@@ -169,8 +169,8 @@ std::string batchUsageText(const std::string& deliveredSetup) {
          "another: a regular file is appended to, a link may lead to a printer device,\n"
          "a FIFO to a spooler; pdf:DIR makes one PDF file a booklet, a CUPS queue gets\n"
          "one job a booklet.\n"
-         "Environment: KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE, KESTRANO_FONT (the font of\n"
-         "PDF pages), CUPS_SERVER.\n"
+         "Environment: KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE, KESTRANO_SCAN_LINE,\n"
+         "KESTRANO_FONT (the font of PDF pages), CUPS_SERVER.\n"
          "Exit status: 0 when everything printed, 1 when something could not be read or\n"
          "printed (nothing prints when a booklet cannot be read), 2 for bad usage.\n";
 }

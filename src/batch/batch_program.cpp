@@ -4,6 +4,7 @@
 #include "batch/batch_print.hpp"
 #include "batch/failure_words.hpp"
 #include "batch/raw_render.hpp"
+#include "paper/scan_line_check.hpp"
 
 namespace kestrano {
 namespace {
@@ -12,6 +13,10 @@ int render(const BatchCommandLine& line, BatchMachine& machine) {
   if (line.print.code != PaymentCodeKind::none) {
     machine.say(
         "the payment code is not drawn from captured bytes, which do not say where coupons are");
+  }
+  if (line.print.scanLine) {
+    machine.say(
+        "the scan line is not drawn from captured bytes, which do not say where coupons are");
   }
   RenderRequest request{*line.renderFile,  line.output,        line.paper,
                         line.print.sheets, drawsPicture(line), line.page.value_or(1)};
@@ -43,6 +48,25 @@ bool readWork(const BatchCommandLine& line, BatchMachine& machine, SetupRecord& 
     for (NamedBooklet& named : files) booklets.add(std::move(named));
   }
   return checkCouponRange(booklets, line.fromCoupon, line.toCoupon, machine.say) && good;
+}
+
+// Each booklet's run tried with its scan line; false, after a line for each
+// booklet that cannot carry it.
+bool checkScanLines(const BatchCommandLine& line, BatchMachine& machine, const SetupRecord& setup,
+                    BookletList& booklets, const RunChoices& choices) {
+  if (!line.print.scanLine || !line.print.destination.drawsPages()) return true;
+  bool good = true;
+  std::vector<NamedBooklet> chunk;
+  for (booklets.rewind(); booklets.next(chunk);) {
+    for (const NamedBooklet& named : chunk) {
+      if (const auto refusal = scanLineRefusal(*line.print.scanLine, setup, named.booklet, choices,
+                                               line.print.sheets)) {
+        machine.say(named.name + ": " + *refusal);
+        good = false;
+      }
+    }
+  }
+  return good;
 }
 
 // printBooklets on one chunk of the list after another, so that only a chunk
@@ -80,10 +104,12 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
   SetupRecord setup;
   BookletList booklets;
   if (!readWork(line, machine, setup, booklets)) return 1;
-  if (const auto notice = paymentCodeNotice(line.print)) machine.say(*notice);
-
   const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1),
                            line.toCoupon.value_or(0)};
+  if (!checkScanLines(line, machine, setup, booklets, choices)) return 1;
+  if (const auto notice = paymentCodeNotice(line.print)) machine.say(*notice);
+  if (const auto notice = scanLineNotice(line.print)) machine.say(*notice);
+
   long coupons = 0;
   std::vector<NamedBooklet> chunk;
   for (booklets.rewind(); booklets.next(chunk);) {
@@ -104,8 +130,9 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
       failedName);
   progress.clear();
   if (const int left = port->codesLeftOut(); left > 0) {
-    machine.say(std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
-                " printed without a payment code: no free cells on the coupon were big enough for it");
+    machine.say(
+        std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
+        " printed without a payment code: no free cells on the coupon were big enough for it");
   }
   if (outcome.failedCode) {
     machine.say(failedName + ": " + printFailure(*outcome.failedCode) + "; " +

@@ -46,4 +46,18 @@ struct CouponCodeFields {
 // The payment code's text of a coupon (the rule above).
 std::string paymentCodeText(const CouponCodeFields& fields);
 
+// A coupon's fields read back from its payment code's text.
+struct CouponFieldTexts {
+  std::string account;
+  std::string paymentNumber;
+  std::string amount;
+  std::string dueDate;
+  std::optional<std::string> finalPayment;
+
+  CouponCodeFields view() const;
+};
+
+// The fields of a payment code's text; nothing for a text not made by the rule.
+std::optional<CouponFieldTexts> readPaymentCodeText(std::string_view text);
+
 }  // namespace kestrano

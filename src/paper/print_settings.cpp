@@ -10,10 +10,14 @@ const char* const printOptionsHelp =
     "  --media letter|a4     the sheet of PDF pages\n"
     "  --payment-code code128|qr|none\n"
     "                        a payment code on each coupon of PDF pages\n"
-    "                        (default: $KESTRANO_PAYMENT_CODE, else none)\n";
+    "                        (default: $KESTRANO_PAYMENT_CODE, else none)\n"
+    "  --scan-line TEMPLATE  an OCR-A scan line for a lockbox on each coupon of PDF\n"
+    "                        pages, such as 'a12 n3 d m9 c' (see the manual page;\n"
+    "                        default: $KESTRANO_SCAN_LINE, else none)\n";
 
 bool isPrintOption(std::string_view name) {
-  return name == "--printer" || name == "--forms" || name == "--media" || name == "--payment-code";
+  return name == "--printer" || name == "--forms" || name == "--media" ||
+         name == "--payment-code" || name == "--scan-line";
 }
 
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
@@ -44,6 +48,11 @@ std::optional<std::string> takePrintOption(std::string_view name, std::string_vi
     if (!kind) return "--payment-code takes code128, qr or none, not '" + std::string(value) + "'";
     settings.code = *kind;
     settings.codeGiven = true;
+  } else if (name == "--scan-line") {
+    TemplateReading reading = readScanLineTemplate(value);
+    if (!reading.scanLine) return "--scan-line '" + std::string(value) + "': " + reading.refusal;
+    settings.scanLine = std::move(reading.scanLine);
+    settings.scanLineGiven = true;
   }
   return std::nullopt;
 }
@@ -65,6 +74,13 @@ std::optional<std::string> takeEnvironment(
       settings.code = *kind;
     }
   }
+  if (!settings.scanLineGiven) {
+    if (const auto value = variable("KESTRANO_SCAN_LINE"); value && !value->empty()) {
+      TemplateReading reading = readScanLineTemplate(*value);
+      if (!reading.scanLine) return "KESTRANO_SCAN_LINE '" + *value + "': " + reading.refusal;
+      settings.scanLine = std::move(reading.scanLine);
+    }
+  }
   return std::nullopt;
 }
 
@@ -75,9 +91,21 @@ std::optional<std::string> paymentCodeNotice(const PrintSettings& settings) {
          settings.destination.target + " gets the printer's raw bytes without it";
 }
 
+std::optional<std::string> scanLineNotice(const PrintSettings& settings) {
+  if (!settings.scanLine || settings.destination.drawsPages()) return std::nullopt;
+  return "raw bytes cannot carry the scan line, which is drawn only on PDF pages (pdf: or "
+         "cups:); " +
+         settings.destination.target + " gets the printer's raw bytes without it";
+}
+
 std::optional<std::string> rawDestinationScreenNotice(const PrintSettings& settings) {
-  if (!paymentCodeNotice(settings)) return std::nullopt;
-  return "The payment code is drawn only on pdf: and cups: pages, not in raw bytes.";
+  const bool code = paymentCodeNotice(settings).has_value();
+  const bool scanLine = scanLineNotice(settings).has_value();
+  if (code && scanLine)
+    return "The payment code and scan line are drawn only on pdf: and cups: pages.";
+  if (scanLine) return "The scan line is drawn only on pdf: and cups: pages, not in raw bytes.";
+  if (code) return "The payment code is drawn only on pdf: and cups: pages, not in raw bytes.";
+  return std::nullopt;
 }
 
 }  // namespace kestrano

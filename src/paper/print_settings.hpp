@@ -10,6 +10,7 @@
 
 #include "paper/payment_code.hpp"
 #include "paper/printer_destination.hpp"
+#include "paper/scan_line.hpp"
 
 namespace kestrano {
 
@@ -19,6 +20,8 @@ struct PrintSettings {
   PaymentCodeKind code = PaymentCodeKind::none;
   bool destinationGiven = false;
   bool codeGiven = false;
+  std::optional<ScanLineTemplate> scanLine;  // none: no scan line
+  bool scanLineGiven = false;
 };
 
 // The usage lines of the printing options.
@@ -31,7 +34,7 @@ bool isPrintOption(std::string_view name);
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
                                            PrintSettings& settings);
 
-// KESTRANO_PRINTER and KESTRANO_PAYMENT_CODE for what the options left out;
+// KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE and KESTRANO_SCAN_LINE for what the options left out;
 // `variable` gives an environment variable's value or nothing.
 std::optional<std::string> takeEnvironment(
     PrintSettings& settings, std::optional<std::string> (*variable)(const char* name));
@@ -39,7 +42,10 @@ std::optional<std::string> takeEnvironment(
 // The line that says a payment code cannot be drawn on this destination, or nothing.
 std::optional<std::string> paymentCodeNotice(const PrintSettings& settings);
 
-// The same for a screen's bottom row (79 columns at most), or nothing.
+// The line that says a scan line cannot be drawn on this destination, or nothing.
+std::optional<std::string> scanLineNotice(const PrintSettings& settings);
+
+// What those two lines say, for a screen's bottom row (79 columns at most), or nothing.
 std::optional<std::string> rawDestinationScreenNotice(const PrintSettings& settings);
 
 }  // namespace kestrano

@@ -82,10 +82,13 @@ void CairoCanvas::fillRectangles(std::span<const PointBox> boxes) {
 }
 
 void CairoCanvas::fillGlyphs(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs) {
+  // The shapes are the source only here: what is filled after them is black again.
+  cairo_save(cr_);
   for (const cairo_glyph_t& g : glyphs) {
     cairo_set_source_surface(cr_, recordedShape(font, g.index), g.x, g.y);
     cairo_paint(cr_);
   }
+  cairo_restore(cr_);
 }
 
 const std::string& glyphOutlinePdf(cairo_scaled_font_t* font, unsigned long glyph) {

@@ -11,6 +11,7 @@
 #include "paper/free_cells.hpp"
 #include "platform/grid_font.hpp"
 #include "platform/payment_code_drawing.hpp"
+#include "platform/scan_line_drawing.hpp"
 
 namespace kestrano {
 namespace {
@@ -20,7 +21,9 @@ struct SinkRefused {
   PortResult result;
 };
 
-PortResult drawingFailed() { return {0, PrinterStatus::ioError}; }
+PortResult drawingFailed() {
+  return {0, PrinterStatus::ioError};
+}
 
 PointBox overlap(const PointBox& a, const PointBox& b) {
   const double left = std::max(a.x, b.x), top = std::max(a.y, b.y);
@@ -35,14 +38,17 @@ struct PdfPagesPort::Job {
   std::unique_ptr<PdfWriter> writer;
   std::unique_ptr<PageModel> pages;
   const GridFont* codeFont = nullptr;  // the page's font, for a code's text
+  const ScanLineFont* scanLineFont = nullptr;
   SheetPlan plan;
 };
 
 PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets,
-                           PaymentCodeKind code)
-    : sink_(std::move(sink)), sheets_(sheets), code_(code) {}
+                           PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine)
+    : sink_(std::move(sink)), sheets_(sheets), code_(code), scanLine_(std::move(scanLine)) {}
 
-PdfPagesPort::~PdfPagesPort() { abandonJob(); }
+PdfPagesPort::~PdfPagesPort() {
+  abandonJob();
+}
 
 void PdfPagesPort::startJob(const JobTicket& ticket) {
   abandonJob();
@@ -60,21 +66,34 @@ PortResult PdfPagesPort::open() {
   job->plan = plan;
   DrawingOptions options;
   options.sheet = sheet;
-  if (code_ != PaymentCodeKind::none) {
-    job->codeFont = &GridFont::shared(gridFontPath());
+  if (code_ != PaymentCodeKind::none) job->codeFont = &GridFont::shared(gridFontPath());
+  if (wantsCouponMarks()) {
     options.afterCells = [this](PageCanvas& canvas, const CellGrid& grid, const Page& page) {
-      drawCodes(canvas, grid, page);
+      placeMarks(canvas, grid, page);
+    };
+  }
+  if (scanLine_) {
+    // The scan line is text in a font of its own, which cairo embeds.
+    job->scanLineFont = &ScanLineFont::shared();
+    options.afterPage = [this](cairo_t* cr, const CellGrid& grid, const Page&) {
+      for (const ScanLineMarks::Line& line : pageScanLines_) {
+        job_->scanLineFont->draw(cr, grid.cellLeft(line.cells.column),
+                                 grid.lineTop(line.cells.line), line.text);
+      }
+      pageScanLines_.clear();
     };
   }
   DocumentSink& sink = *sink_;
   job->writer = std::make_unique<PdfWriter>(
       ticket_.paper,
       [&sink](std::span<const std::uint8_t> bytes) {
-        if (const PortResult r = sink.write(bytes); r.status != PrinterStatus::taken) throw SinkRefused{r};
+        if (const PortResult r = sink.write(bytes); r.status != PrinterStatus::taken)
+          throw SinkRefused{r};
       },
       options, jobTitle(ticket_));
   PdfWriter& writer = *job->writer;
-  job->pages = std::make_unique<PageModel>(ticket_.paper, [&writer](const Page& page) { writer.addPage(page); });
+  job->pages = std::make_unique<PageModel>(ticket_.paper,
+                                           [&writer](const Page& page) { writer.addPage(page); });
   job_ = std::move(job);
   return {};
 }
@@ -117,7 +136,7 @@ PortResult PdfPagesPort::endJob() {
   });
   if (drawn.status != PrinterStatus::taken) return drawn;
   job_.reset();
-  marks_.clear();
+  forgetMarks();
   return sink_->finish();
 }
 
@@ -127,8 +146,15 @@ void PdfPagesPort::abandonJob() {
 
 void PdfPagesPort::abandon() {
   job_.reset();  // the writer, unfinished, writes nothing more
-  marks_.clear();
+  forgetMarks();
   sink_->abandon();
+}
+
+void PdfPagesPort::forgetMarks() {
+  marks_.clear();
+  scanLines_.reset();
+  scanLineRefusal_.reset();
+  pageScanLines_.clear();
 }
 
 void PdfPagesPort::couponStarts(const std::string& codeText) {
@@ -136,16 +162,44 @@ void PdfPagesPort::couponStarts(const std::string& codeText) {
   const int reserved = ticket_.paper == PaperKind::printedForms ? 5 : 0;
   // Before the job's first byte the coupon's place is the top of the paper.
   const bool open = job_ && !ticket_.paperAdvance;
-  marks_.push_back({open ? job_->pages->pagesOut() + 1 : 1, (open ? job_->pages->line() : 0) + reserved,
-                    0, false, codeText});
+  if (scanLine_) {
+    if (!scanLines_) scanLines_ = std::make_unique<ScanLineMarks>(*scanLine_);
+    auto refused = scanLines_->couponStarts(open ? job_->pages->pagesOut() + 1 : 1,
+                                            open ? job_->pages->line() : 0, codeText);
+    if (refused && !scanLineRefusal_) scanLineRefusal_ = std::move(refused);
+  }
+  if (code_ == PaymentCodeKind::none) return;
+  marks_.push_back({open ? job_->pages->pagesOut() + 1 : 1,
+                    (open ? job_->pages->line() : 0) + reserved, 0, false, codeText});
 }
 
 void PdfPagesPort::couponEnds() {
+  if (scanLines_) {
+    scanLines_->couponEnds(job_ ? job_->pages->pagesOut() + 1 : 1, job_ ? job_->pages->line() : 0);
+  }
   if (marks_.empty() || marks_.back().ended) return;
   CouponMark& mark = marks_.back();
   const int page = job_ ? job_->pages->pagesOut() + 1 : 1;
   mark.endLine = page == mark.page ? (job_ ? job_->pages->line() : 0) : 0;
   mark.ended = true;
+}
+
+// A page's scan lines are placed first, where every coupon of the run has
+// them; the payment codes take the cells left. A coupon that cannot carry its
+// scan line fails the job: the run was tried before it printed, so this is a fault.
+void PdfPagesPort::placeMarks(PageCanvas& canvas, const CellGrid& grid, const Page& page) {
+  if (scanLineRefusal_) throw DrawingError(*scanLineRefusal_);
+  if (!scanLines_) {
+    if (code_ != PaymentCodeKind::none) drawCodes(canvas, grid, page);
+    return;
+  }
+  auto placed = scanLines_->pageOut(page, grid, job_->plan.width, job_->plan.height);
+  if (placed.refusal) throw DrawingError(*placed.refusal);
+  Page left = page;
+  for (const ScanLineMarks::Line& line : placed.lines)
+    takeBox(left, ScanLinePlacer::band(line.cells));
+  pageScanLines_ = std::move(placed.lines);
+  if (code_ != PaymentCodeKind::none) drawCodes(canvas, grid, left);
 }
 
 // Each coupon's code in the lowest free cells of its own lines, clear of the

@@ -15,6 +15,7 @@
 #include "paper/page_model.hpp"
 #include "paper/payment_code.hpp"
 #include "paper/printer_destination.hpp"
+#include "paper/scan_line_marks.hpp"
 #include "platform/page_drawing.hpp"
 #include "platform/payment_code_drawing.hpp"
 
@@ -35,7 +36,8 @@ class DocumentSink {
 
 class PdfPagesPort : public PrinterPort {
  public:
-  PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets, PaymentCodeKind code);
+  PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets, PaymentCodeKind code,
+               std::optional<ScanLineTemplate> scanLine = std::nullopt);
   ~PdfPagesPort() override;
 
   void startJob(const JobTicket& ticket) override;
@@ -43,7 +45,7 @@ class PdfPagesPort : public PrinterPort {
   PortResult endJob() override;
   void abandonJob() override;
   bool printsAsItGoes() const override { return false; }
-  bool wantsCouponMarks() const override { return code_ != PaymentCodeKind::none; }
+  bool wantsCouponMarks() const override { return code_ != PaymentCodeKind::none || scanLine_; }
   void couponStarts(const std::string& codeText) override;
   void couponEnds() override;
 
@@ -59,9 +61,11 @@ class PdfPagesPort : public PrinterPort {
   };
   struct Job;
   PortResult open();
+  void forgetMarks();
+  void placeMarks(PageCanvas& canvas, const CellGrid& grid, const Page& page);
   void drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page);
-  bool placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page, const CellRange& within,
-                 const std::string& text, const PaymentCodeStyle& style);
+  bool placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page,
+                 const CellRange& within, const std::string& text, const PaymentCodeStyle& style);
   template <typename Work>
   PortResult guarded(Work&& work);
   void abandon();
@@ -72,6 +76,10 @@ class PdfPagesPort : public PrinterPort {
   JobTicket ticket_;
   std::unique_ptr<Job> job_;
   std::vector<CouponMark> marks_;
+  std::optional<ScanLineTemplate> scanLine_;
+  std::unique_ptr<ScanLineMarks> scanLines_;  // the job's, from its first coupon
+  std::optional<std::string> scanLineRefusal_;
+  std::vector<ScanLineMarks::Line> pageScanLines_;  // placed with the cells, drawn after them
   int codesNotPlaced_ = 0;
 };
 

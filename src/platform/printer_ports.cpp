@@ -13,10 +13,10 @@ std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings,
   switch (d.kind) {
     case DestinationKind::pdf:
       return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(d.target), settings.sheets,
-                                            settings.code);
+                                            settings.code, settings.scanLine);
     case DestinationKind::cups:
       return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target), settings.sheets,
-                                            settings.code);
+                                            settings.code, settings.scanLine);
     case DestinationKind::cupsRaw: return std::make_unique<CupsRawPort>(d.target);
     case DestinationKind::path: break;
   }

@@ -1,11 +1,12 @@
-#include "screens/screens.hpp"
-
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 
 #include "console/frames.hpp"
 #include "paper/booklet_run.hpp"
+#include "paper/scan_line_check.hpp"
+#include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {
@@ -46,6 +47,30 @@ bool askPaper(App& app) {
     }
     console.errorTones();
   }
+}
+
+// Why the booklet cannot be printed, word-wrapped, until a key is pressed.
+void showNotPrinted(App& app, const std::string& why) {
+  Console& console = app.console;
+  console.clearScreen();
+  console.errorTones();
+  console.writeAt(10, 2, "The booklet is not printed:");
+  int row = 11;
+  std::string line;
+  auto flush = [&] {
+    console.writeAt(row++, 4, line);
+    line.clear();
+  };
+  for (size_t at = 0; at < why.size();) {
+    const size_t end = std::min(why.find(' ', at), why.size());
+    const std::string word = why.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > 74) flush();
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) flush();
+  console.writeAt(25, 1, "Press any key for the menu.");
+  console.readKey();
 }
 
 // The paper lined up; false after Esc.
@@ -90,7 +115,16 @@ Next printBooklet(App& app) {
     return {editBooklet};
   }
   const std::optional<bool> returnCopy = askReturnCopy(app);
-  if (!returnCopy || !askPaper(app) || !askAlignment(app)) return {mainMenu};
+  if (!returnCopy || !askPaper(app)) return {mainMenu};
+  if (app.scanLine) {
+    const RunChoices tried{app.paperKind, *returnCopy, 1, 0};
+    if (const auto refusal =
+            scanLineRefusal(*app.scanLine, app.setup, app.booklet, tried, app.sheets)) {
+      showNotPrinted(app, *refusal);
+      return {mainMenu};
+    }
+  }
+  if (!askAlignment(app)) return {mainMenu};
 
   trapErrors(app);
   app.console.clearScreen();

@@ -53,8 +53,8 @@ std::string usageText(const std::string& delivered) {
          "The printer is LPT1 in that folder unless --printer or KESTRANO_PRINTER names\n"
          "another: a regular file is appended to, a link may lead to a printer device,\n"
          "a FIFO to a spooler.\n"
-         "Environment: KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE, KESTRANO_FONT (the font of\n"
-         "PDF pages), CUPS_SERVER.\n";
+         "Environment: KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE, KESTRANO_SCAN_LINE,\n"
+         "KESTRANO_FONT (the font of PDF pages), CUPS_SERVER.\n";
 }
 
 }  // namespace kestrano

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "console/console.hpp"
 #include "console/disk.hpp"
 #include "console/paper_kind.hpp"
+#include "paper/printer_destination.hpp"
 #include "paper/printer_stream.hpp"
+#include "paper/scan_line.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
 
@@ -27,6 +32,9 @@ struct App {
   bool setupRead = false;  // the setup file was read whole at start-up
   // A line the main menu shows once on its bottom row, in place of its keys.
   std::string menuNotice;
+  // The scan line of PDF pages, and the sheets they go on: a run is tried with it before it prints.
+  std::optional<ScanLineTemplate> scanLine;
+  SheetChoice sheets;
 };
 
 // A screen draws, reads keys and names the screen to enter next; a screen of

@@ -553,8 +553,9 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   saveBooklet("plain.bk", test::sampleBooklet(2));
   std::filesystem::create_directory(dir.path() / "pdf");
   machine.openPort = [this] {
-    return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>((dir.path() / "pdf").string()),
-                                          SheetChoice{}, PaymentCodeKind::code128);
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<PdfFolder>((dir.path() / "pdf").string()), SheetChoice{},
+        PaymentCodeKind::code128);
   };
   EXPECT_EQ(run({"plain.bk"}), 0);
   EXPECT_TRUE(said.empty()) << said.front();
@@ -563,6 +564,39 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   EXPECT_EQ(said[0],
             "2 coupons were printed without a payment code: no free cells on the coupon were big "
             "enough for it");
+}
+
+}  // namespace
+}  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+// A booklet that cannot carry the scan line is named with its field before
+// anything prints; on raw bytes one line says the scan line is not there.
+TEST_F(BatchProgram, TheScanLineIsTriedBeforeAnythingPrints) {
+  saveBooklet("good.bk", customer("GOOD", "7700-1234", 2));
+  saveBooklet("long.bk", customer("LONG", "7700-1234-56789", 2));
+  std::filesystem::create_directory(dir.path() / "pdf");
+  const std::string pdf = "pdf:" + (dir.path() / "pdf").string();
+  EXPECT_EQ(run({"--printer", pdf.c_str(), "--scan-line", "a12 n3 d m9 c", "good.bk", "long.bk"}),
+            1);
+  EXPECT_EQ(portsOpened, 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(
+      said[0],
+      "long.bk: the scan line's field a12 cannot hold the account '7700-1234-56789' (13 digits) "
+      "on coupon 1");
+
+  said.clear();
+  const std::string lpt = (dir.path() / "LPT1").string();
+  EXPECT_EQ(run({"--printer", lpt.c_str(), "--scan-line", "a12 n3 d m9 c", "good.bk"}), 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(
+      said[0],
+      "raw bytes cannot carry the scan line, which is drawn only on PDF pages (pdf: or cups:); " +
+          lpt + " gets the printer's raw bytes without it");
+  EXPECT_EQ(port.paper, runOf(customer("GOOD", "7700-1234", 2), {}));  // the bytes as without it
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 step "Depends: $depends"
 declared() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | grep -qx "$1"; }
 declared fonts-dejavu-core || fail "Depends does not name fonts-dejavu-core"
+declared fonts-ocr-a || fail "Depends does not name fonts-ocr-a (the scan line's font)"
 
 # The package that holds a library, whichever side of the merged /usr it is named on.
 owner() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,11 @@ inline SetupRecord deliveredRecord() {
 // The one PDF a run into a fresh folder made.
 inline std::filesystem::path printToPdf(const TempDir& dir, const std::string& folder,
                                         PaperKind paper, SheetChoice sheets, PaymentCodeKind code,
-                                        const Booklet& booklet, int* notPlaced = nullptr) {
+                                        const Booklet& booklet, int* notPlaced = nullptr,
+                                        std::optional<ScanLineTemplate> scanLine = std::nullopt) {
   const std::filesystem::path out = dir.path() / folder;
   std::filesystem::create_directory(out);
-  PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code);
+  PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code, std::move(scanLine));
   PrinterStream stream(port);
   printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
   if (notPlaced) *notPlaced = port.codesLeftOut();
