@@ -1,9 +1,8 @@
-#include "screens/screens.hpp"
-
 #include <gtest/gtest.h>
 
 #include "paper/coupon.hpp"
 #include "screens/print_support.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -184,6 +183,38 @@ TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
   named.terminal.type(answers(false, PaperKind::standard));
   named.run(mainMenu);
   EXPECT_EQ(test::lineFeeds(named.port.paper), 66);
+}
+
+}  // namespace
+}  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+// A scan line the booklet cannot carry stops the run after the paper
+// question, saying why, and nothing is printed; one it can carry is printed.
+TEST(PrintRunScanLine, ABookletThatCannotCarryTheScanLineIsNotPrintedAndSaysWhy) {
+  test::TestApp t;
+  t.useDeliveredSetup();
+  t.app.booklet = test::sampleBooklet(2);
+  t.app.booklet.account = "7700-1234-56789";
+  t.app.scanLine = readScanLineTemplate("a12 n3 d m9 c").scanLine;
+  t.terminal.type("Y1");
+  t.terminal.at([&] {
+    EXPECT_EQ(t.text(10, 2, 27), "The booklet is not printed:");
+    EXPECT_EQ(t.text(11, 4, 71),
+              "the scan line's field a12 cannot hold the account '7700-1234-56789' (13");
+    EXPECT_EQ(t.text(12, 4, 17), "digits) on coupon");
+    EXPECT_EQ(t.text(25, 1, 27), "Press any key for the menu.");
+  });
+  t.terminal.type(" ");
+  EXPECT_EQ(printBooklet(t.app).screen, &mainMenu);
+  EXPECT_EQ(t.port.sends, 0);
+
+  t.app.booklet.account = "7700-1234";
+  t.terminal.type("Y1 ");
+  EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
+  EXPECT_NE(t.port.paper.find("7700-1234"), std::string::npos);
 }
 
 }  // namespace
