@@ -8,6 +8,9 @@ namespace kestrano {
 // error display knows it.
 struct DeviceError {
   int code;
+  // What failed and why in the device's own words (a print queue and CUPS's
+  // reason), for a message beside the code; often empty.
+  std::string detail = {};
 };
 
 namespace errorCode {

@@ -24,6 +24,9 @@ struct PortResult {
   size_t taken = 0;
   PrinterStatus status = PrinterStatus::taken;  // why the byte after the taken ones was refused
   int diskCode = 0;  // the disk's error code, for a destination that writes files (diskError)
+  // The destination's own words on a refusal: what it is (a queue, a folder,
+  // a font file) and why, for a message; empty when it has none.
+  std::string detail = {};
 };
 
 // What a destination may want to know of a job before its first byte.

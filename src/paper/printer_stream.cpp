@@ -188,7 +188,7 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
   port_.abandonJob();
   askPort();
   if (result.status == PrinterStatus::stopped) throw PrintStopped{};
-  throw DeviceError{errorCodeOf(result)};
+  throw DeviceError{errorCodeOf(result), result.detail};
 }
 
 void PrinterStream::startJob(const JobTicket& ticket) {
@@ -214,7 +214,9 @@ void PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
   askPort();
-  if (result.status != PrinterStatus::taken) throw DeviceError{errorCodeOf(result)};
+  // A job delivered at its end can be stopped while it is handed over.
+  if (result.status == PrinterStatus::stopped) throw PrintStopped{};
+  if (result.status != PrinterStatus::taken) throw DeviceError{errorCodeOf(result), result.detail};
 }
 
 void PrinterStream::abandonJob() {

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/posix_disk.hpp"
 #include "platform/signals.hpp"
 
 namespace kestrano {
@@ -40,7 +42,7 @@ int openUnnamedFile() {
 CupsJob::CupsJob(std::string queue, std::string title, CupsFormat format, std::vector<CupsOption> options,
                  CupsSettings settings)
     : queue_(std::move(queue)),
-      title_(std::move(title)),
+      title_(fittedJobTitle(title)),
       format_(format),
       options_(std::move(options)),
       settings_(std::move(settings)) {
@@ -59,7 +61,8 @@ CupsOutcome CupsJob::fail(CupsOutcome outcome, std::string message) {
 }
 
 CupsOutcome CupsJob::fileFailure(const char* what, int error) {
-  return fail(CupsOutcome::diskFull, std::string(what) + " in " + temporaryFolder() + ": " + std::strerror(error));
+  fileCode_ = diskErrorCode(error, false);
+  return fail(CupsOutcome::fileError, std::string(what) + " in " + temporaryFolder() + ": " + std::strerror(error));
 }
 
 void CupsJob::closeFile() {
@@ -110,14 +113,30 @@ CupsOutcome CupsJob::submit() {
   signal(SIGPIPE, SIG_IGN);  // a scheduler that goes away is a failed write, not the end of the program
   int id = 0;
   const CupsOutcome outcome = send(id);
-  if (outcome != CupsOutcome::done && id != 0) {
-    // The job has at most part of its document: it must not print. The
-    // connection that carried it is closed first, which already ends the document.
-    CupsServer again(settings_);
-    if (again.http() != nullptr) cupsCancelJob2(again.http(), queue_.c_str(), id, 0);
-  }
+  if (outcome != CupsOutcome::done && id != 0) cancel(id);
   if (outcome == CupsOutcome::done) jobId_ = id;
   return outcome;
+}
+
+// The job has at most part of its document, or was never answered for: it
+// must not print. The connection that carried it is closed first, which
+// already ends the document. A scheduler that did not answer is given a short
+// while only: it is most likely not there.
+void CupsJob::cancel(int id) const {
+  CupsSettings quick = settings_;
+  quick.answerSeconds = std::min(quick.answerSeconds, 1.0);
+  quick.connectMs = std::min(quick.connectMs, 1000);
+  quick.keyPressed = nullptr;
+  CupsServer again(quick);
+  if (again.http() != nullptr) cupsCancelJob2(again.http(), queue_.c_str(), id, 0);
+}
+
+CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
+  if (server.failure() != CupsOutcome::ioError) return fail(server.failure(), server.failureMessage());
+  std::string words = "the print queue " + queue_ + " at " + server.name() + " refused the job: " +
+                      server.failureMessage();
+  if (!queue.stateMessage.empty()) words += " (the queue says: " + queue.stateMessage + ")";
+  return fail(CupsOutcome::ioError, std::move(words));
 }
 
 CupsOutcome CupsJob::send(int& id) {
@@ -128,11 +147,14 @@ CupsOutcome CupsJob::send(int& id) {
   if (queue.outcome != CupsOutcome::done) return fail(queue.outcome, queue.message);
   queue_ = queue.name;
   id = createJob(server);
-  if (id == 0) return fail(server.failure(), server.failureMessage());
+  if (id == 0) return refused(server, queue);
 
   const char* format = format_ == CupsFormat::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-  if (cupsStartDocument(server.http(), queue_.c_str(), id, title_.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+  server.startWaiting();
+  if (cupsStartDocument(server.http(), queue_.c_str(), id, title_.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
+    server.noAnswer();
     return fail(server.failure(), server.failureMessage());
+  }
 
   std::vector<char> block(blockSize);
   off_t offset = 0;
@@ -144,12 +166,32 @@ CupsOutcome CupsJob::send(int& id) {
     }
     // The document is left unfinished: the scheduler gets no end of it.
     if (n <= 0) return fileFailure("cannot read back the print job's temporary file", n < 0 ? errno : EIO);
-    if (cupsWriteRequestData(server.http(), block.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+    // A scheduler that takes the bytes as fast as they come gives libcups no
+    // wait to look at the key in: it is looked at between blocks too.
+    if (settings_.keyPressed && settings_.keyPressed()) {
+      return fail(CupsOutcome::stopped, "stopped with a key while the job went to the print queue " + queue_);
+    }
+    server.startWaiting();
+    if (cupsWriteRequestData(server.http(), block.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+      server.noAnswer();
       return fail(server.failure(), server.failureMessage());
+    }
     offset += n;
   }
-  if (cupsFinishDocument(server.http(), queue_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+  // The document counts only once the scheduler has answered for it: no
+  // answer (the last write or the wait for it failed) is a failure, though
+  // libcups then records no error of its own.
+  server.startWaiting();
+  ipp_t* response = httpFlushWrite(server.http()) < 0
+                        ? nullptr
+                        : cupsGetResponse(server.http(), ("/printers/" + queue_).c_str());
+  if (response == nullptr) {
+    server.noAnswer();
     return fail(server.failure(), server.failureMessage());
+  }
+  const bool accepted = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  if (!accepted) return refused(server, queue);
   return CupsOutcome::done;
 }
 
@@ -163,13 +205,19 @@ int CupsJob::createJob(CupsServer& server) const {
   cupsEncodeOptions2(request, optionCount, options, IPP_TAG_OPERATION);
   cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
   cupsFreeOptions(optionCount, options);
-  ipp_t* response = cupsDoRequest(server.http(), request, ("/printers/" + queue_).c_str());
-  ipp_attribute_t* id = response != nullptr && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-                            ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)
-                            : nullptr;
+  ipp_t* response = server.ask(request, "/printers/" + queue_);
+  ipp_attribute_t* id = response != nullptr ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
   const int number = id != nullptr ? ippGetInteger(id, 0) : 0;
   ippDelete(response);
   return number;
+}
+
+std::string fittedJobTitle(const std::string& title) {
+  if (title.size() <= maxJobTitleBytes) return title;
+  size_t end = maxJobTitleBytes;
+  // Back over continuation bytes (10xxxxxx) to the start of the cut character.
+  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+  return title.substr(0, end);
 }
 
 std::vector<CupsOption> pdfJobOptions(const std::string& media) {

@@ -24,8 +24,8 @@ struct CupsOption {
 class CupsJob {
  public:
   // An empty queue is the default destination.
-  CupsJob(std::string queue, std::string title, CupsFormat format, std::vector<CupsOption> options = {},
-          CupsSettings settings = {});
+  CupsJob(std::string queue, std::string title, CupsFormat format,
+          std::vector<CupsOption> options = {}, CupsSettings settings = {});
   ~CupsJob();
   CupsJob(const CupsJob&) = delete;
   CupsJob& operator=(const CupsJob&) = delete;
@@ -33,13 +33,18 @@ class CupsJob {
   // Adds bytes to the document. After a failure every later call gives the
   // same outcome and nothing is submitted; a finished job takes no more (ioError).
   CupsOutcome write(const std::uint8_t* bytes, size_t count);
-  // Hands the whole document to the scheduler; the first outcome stays.
+  // Hands the whole document to the scheduler; the first outcome stays. The
+  // job counts as printed only when the scheduler has answered its last
+  // request; a job that got no answer, or a refusal, is cancelled.
   CupsOutcome finish();
   // Drops the document; nothing reaches the scheduler.
   void abandon();
 
-  // Why the job failed (libcups' or the system's words), empty when it did not.
+  // Why the job failed (libcups' or the system's words, with the queue and
+  // scheduler or the folder named), empty when it did not.
   const std::string& message() const { return message_; }
+  // The disk's error code of a fileError (the temporary file's folder missing, full, ...).
+  int fileCode() const { return fileCode_; }
   // The scheduler's number for the job, 0 until finish() succeeded.
   int jobId() const { return jobId_; }
   // The queue the job went to (the default destination's name for an empty queue).
@@ -52,6 +57,8 @@ class CupsJob {
   CupsOutcome submit();
   CupsOutcome send(int& id);
   int createJob(CupsServer& server) const;
+  CupsOutcome refused(CupsServer& server, const CupsQueue& queue);
+  void cancel(int id) const;
   void closeFile();
 
   std::string queue_;
@@ -65,7 +72,15 @@ class CupsJob {
   int fd_ = -1;
   std::uint64_t size_ = 0;
   int jobId_ = 0;
+  int fileCode_ = 0;
 };
+
+// The most bytes of a job's title that a scheduler takes (a longer one is
+// refused and the job goes untitled).
+inline constexpr size_t maxJobTitleBytes = 255;
+
+// The UTF-8 title cut to at most maxJobTitleBytes, never inside a character.
+std::string fittedJobTitle(const std::string& title);
 
 // The options a PDF job sends: pages printed at the size drawn, on this media.
 std::vector<CupsOption> pdfJobOptions(const std::string& media);

@@ -4,6 +4,7 @@
 // the printer's raw bytes for a queue whose printer prints text itself. A job
 // reaches the queue only when it is whole.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace kestrano {
 // The PDF of a job, submitted to a queue (empty: the default destination).
 class CupsDocument : public DocumentSink {
  public:
-  explicit CupsDocument(std::string queue) : queue_(std::move(queue)) {}
+  // `keyPressed`, when given, is asked while the scheduler is waited for.
+  explicit CupsDocument(std::string queue, std::function<bool()> keyPressed = {})
+      : queue_(std::move(queue)), keyPressed_(std::move(keyPressed)) {}
   PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) override;
   PortResult write(std::span<const std::uint8_t> bytes) override;
   PortResult finish() override;
@@ -23,13 +26,15 @@ class CupsDocument : public DocumentSink {
 
  private:
   std::string queue_;
+  std::function<bool()> keyPressed_;
   std::unique_ptr<CupsJob> job_;
 };
 
 // The raw bytes of a job, submitted to a queue as a raw job.
 class CupsRawPort : public PrinterPort {
  public:
-  explicit CupsRawPort(std::string queue) : queue_(std::move(queue)) {}
+  explicit CupsRawPort(std::string queue, std::function<bool()> keyPressed = {})
+      : queue_(std::move(queue)), keyPressed_(std::move(keyPressed)) {}
   void startJob(const JobTicket& ticket) override;
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
@@ -38,6 +43,7 @@ class CupsRawPort : public PrinterPort {
 
  private:
   std::string queue_;
+  std::function<bool()> keyPressed_;
   JobTicket ticket_;
   std::unique_ptr<CupsJob> job_;
 };

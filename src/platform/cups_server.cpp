@@ -3,52 +3,135 @@
 #include <cups/cups.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/installation.hpp"
 
 namespace kestrano {
 
 namespace {
 
-// Called by libcups when an answer is overdue: give up rather than wait on.
-int giveUp(http_t*, void* timedOut) {
-  *static_cast<bool*>(timedOut) = true;
-  return 0;
-}
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks at the stop key and the clock.
+constexpr double tickSeconds = 0.1;
 
 // A scheduler that wants a password gets none: libcups would otherwise ask
 // for one on the terminal, under the program's screen.
-const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
+  return nullptr;
+}
+
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
 
 }  // namespace
 
+double defaultAnswerSeconds() {
+  const auto value = environmentValue("KESTRANO_CUPS_TIMEOUT");
+  if (value && !value->empty()) {
+    char* end = nullptr;
+    const double seconds = std::strtod(value->c_str(), &end);
+    if (*end == '\0' && std::isfinite(seconds) && seconds > 0) return seconds;
+  }
+  return 30;
+}
+
 ipp_t* newQueueRequest(int operation, const std::string& queue) {
   char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   queue.c_str());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.c_str());
   ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
   return request;
 }
 
-CupsServer::CupsServer(const CupsSettings& settings) {
+CupsServer::CupsServer(const CupsSettings& settings)
+    : answerSeconds_(settings.answerSeconds), keyPressed_(settings.keyPressed) {
   cupsSetPasswordCB2(noPassword, nullptr);
   // An empty name makes libcups look at CUPS_SERVER and client.conf again.
   cupsSetServer(settings.server.empty() ? nullptr : settings.server.c_str());
   const char* host = cupsServer();
-  errno = 0;
-  http_ = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, settings.connectMs, nullptr);
+  name_ = host;
+  if (host[0] != '/' && std::strchr(host, ':') == nullptr) name_ += ":" + std::to_string(ippPort());
+  // Connecting in short tries, so that the stop key is looked at while a
+  // far host does not answer; a refusal ends the tries at once.
+  const auto end = Clock::now() + std::chrono::milliseconds(settings.connectMs);
+  int error = 0;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    const int slice = static_cast<int>(std::max<long long>(1, std::min<long long>(left, 100)));
+    const auto tried = Clock::now();
+    errno = 0;
+    http_ = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, slice, nullptr);
+    error = errno;
+    if (http_ != nullptr) break;
+    const bool quick = Clock::now() - tried < std::chrono::milliseconds(slice / 2);
+    if (quick || Clock::now() >= end) break;
+    if (keyPressed_ && keyPressed_()) {
+      stopped_ = true;
+      break;
+    }
+  }
   if (http_ == nullptr) {
-    const int error = errno;
-    connectError_ = std::string("cannot reach the print scheduler at ") + host;
-    if (error != 0) connectError_ += std::string(": ") + std::strerror(error);
+    connectError_ = "cannot reach the print scheduler at " + name_;
+    if (error != 0 && !stopped_) connectError_ += std::string(": ") + std::strerror(error);
     return;
   }
-  httpSetTimeout(http_, settings.answerSeconds, giveUp, &timedOut_);
+  httpSetTimeout(http_, tickSeconds, tick, this);
+  startWaiting();
 }
 
 CupsServer::~CupsServer() {
   if (http_ != nullptr) httpClose(http_);
+}
+
+// Called by libcups after each tick of silence: give up on the key, or when
+// the scheduler has been silent for the whole answer time.
+int CupsServer::tick(http_t*, void* data) {
+  auto* server = static_cast<CupsServer*>(data);
+  if (server->keyPressed_ && server->keyPressed_()) {
+    server->stopped_ = true;
+    return 0;
+  }
+  if (Clock::now() >= server->deadline_) {
+    server->timedOut_ = true;
+    return 0;
+  }
+  return 1;
+}
+
+void CupsServer::startWaiting() {
+  deadline_ =
+      Clock::now() + std::chrono::microseconds(static_cast<long long>(answerSeconds_ * 1e6));
+}
+
+ipp_t* CupsServer::ask(ipp_t* request, const std::string& resource) {
+  if (http_ == nullptr) {
+    ippDelete(request);
+    return nullptr;
+  }
+  startWaiting();
+  ipp_t* response = cupsDoRequest(http_, request, resource.c_str());
+  // libcups gives no answer, and no error of its own, when the connection
+  // broke or went quiet; the last call's status would still be there.
+  if (response == nullptr) {
+    noAnswer_ = true;
+    return nullptr;
+  }
+  if (ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    ippDelete(response);
+    return nullptr;
+  }
+  return response;
 }
 
 CupsQueue CupsServer::findQueue(const std::string& name) {
@@ -57,35 +140,50 @@ CupsQueue CupsServer::findQueue(const std::string& name) {
   // to a connection of their own that waits without a limit.
   std::string wanted = name;
   if (wanted.empty()) {
-    const char* chosen = cupsGetDefault2(http_);  // LPDEST, PRINTER, lpoptions, then the scheduler's
+    startWaiting();
+    const char* chosen =
+        cupsGetDefault2(http_);  // LPDEST, PRINTER, lpoptions, then the scheduler's
     if (chosen == nullptr) {
-      if (failure() == CupsOutcome::timeOut) return {CupsOutcome::timeOut, "", failureMessage()};
-      return {CupsOutcome::ioError, "", "there is no default print queue"};
+      if (gaveUp() || httpError(http_) != 0) return {failure(), "", failureMessage()};
+      return {CupsOutcome::ioError, "", "there is no default print queue at " + name_};
     }
     wanted = chosen;
   }
   ipp_t* request = newQueueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, wanted);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-  ipp_t* response = cupsDoRequest(http_, request, "/");
-  ipp_attribute_t* found = response != nullptr && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-                               ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME)
-                               : nullptr;
+  static const char* const attributes[] = {"printer-name", "printer-is-accepting-jobs",
+                                           "printer-state-message"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                attributes);
+  ipp_t* response = ask(request, "/");
+  ipp_attribute_t* found =
+      response != nullptr ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
   CupsQueue queue;
   if (found != nullptr) {
     queue.name = ippGetString(found, 0, nullptr);
-  } else if (failure() == CupsOutcome::timeOut) {
-    queue = {CupsOutcome::timeOut, "", failureMessage()};
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+      queue.acceptingJobs = ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)) {
+      const char* text = ippGetString(a, 0, nullptr);
+      if (text != nullptr) queue.stateMessage = text;
+    }
+  } else if (failure() != CupsOutcome::ioError) {
+    queue = {failure(), "", failureMessage()};
   } else {
-    queue = {CupsOutcome::ioError, "", "there is no print queue named " + wanted};
+    queue = {
+        CupsOutcome::ioError, "",
+        "there is no print queue named " + wanted + " at " + name_ + " (" + failureMessage() + ")"};
   }
   ippDelete(response);
   return queue;
 }
 
 CupsOutcome CupsServer::failure() const {
+  if (stopped_) return CupsOutcome::stopped;
   // A connection that broke or went quiet is a scheduler that is not there,
   // whatever status libcups made up for it.
-  if (http_ == nullptr || timedOut_ || httpError(http_) != 0) return CupsOutcome::timeOut;
+  if (http_ == nullptr || timedOut_ || noAnswer_ || httpError(http_) != 0)
+    return CupsOutcome::timeOut;
   switch (cupsLastError()) {
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
     case IPP_STATUS_ERROR_BUSY:
@@ -97,8 +195,20 @@ CupsOutcome CupsServer::failure() const {
 }
 
 std::string CupsServer::failureMessage() const {
+  if (stopped_)
+    return "stopped with a key while the print scheduler at " + name_ + " was waited for";
   if (http_ == nullptr) return connectError_;
-  if (timedOut_) return "the print scheduler stopped answering";
+  if (timedOut_) {
+    return "the print scheduler at " + name_ + " gave no answer in " + secondsText(answerSeconds_) +
+           " seconds (KESTRANO_CUPS_TIMEOUT sets how long)";
+  }
+  if (noAnswer_ || httpError(http_) != 0) {
+    std::string words =
+        "the print scheduler at " + name_ + " closed the connection without an answer";
+    if (const int error = httpError(http_); error != 0)
+      words += std::string(": ") + std::strerror(error);
+    return words;
+  }
   const char* text = cupsLastErrorString();
   return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
 }

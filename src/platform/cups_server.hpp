@@ -3,6 +3,8 @@
 // A connection to a CUPS scheduler that gives up in bounded time, and what a
 // scheduler's answer means to the program.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 typedef struct _http_s http_t;  // libcups' connection; its header stays out of the program
@@ -12,23 +14,35 @@ namespace kestrano {
 
 enum class CupsOutcome {
   done,
-  timeOut,   // no scheduler answered: none running, no socket, no answer in time
-  ioError,   // the scheduler said no: no such queue, no default queue, job refused
-  diskFull,  // the job's temporary file could not be written or read back
+  timeOut,  // no scheduler answered: none running, no socket, no answer in time, the connection cut
+  ioError,  // the scheduler said no: no such queue, no default queue, job refused
+  fileError,  // the job's temporary file could not be made, written or read back
+              // (CupsJob::fileCode)
+  stopped,    // the stop key was pressed while the scheduler was waited for
 };
 
 struct CupsQueue {
   CupsOutcome outcome = CupsOutcome::done;
   std::string name;     // the queue found (the default destination's name for an empty one)
   std::string message;  // why none was found
+  bool acceptingJobs = true;
+  std::string stateMessage =
+      {};  // the queue's own words on its state (cupsreject -r REASON), if any
 };
+
+// How long one answer is waited for unless told otherwise: KESTRANO_CUPS_TIMEOUT
+// (seconds, fractions allowed) when it is a positive number, else 30.
+double defaultAnswerSeconds();
 
 struct CupsSettings {
   // A socket path or host[:port]; empty: CUPS_SERVER, then the system's scheduler.
   std::string server;
   int connectMs = 5000;
-  // How long one answer may be waited for before the scheduler counts as gone.
-  int answerSeconds = 30;
+  // How long the scheduler may keep silent (no answer, no byte taken) before it counts as gone.
+  double answerSeconds = defaultAnswerSeconds();
+  // Asked about ten times a second while the scheduler is waited for; true
+  // gives the wait up (CupsOutcome::stopped).
+  std::function<bool()> keyPressed;
 };
 
 // A new IPP request of `operation` (an ipp_op_t) about the queue, from this user.
@@ -43,18 +57,39 @@ class CupsServer {
 
   // Null when the scheduler could not be reached; failure() says why.
   http_t* http() const { return http_; }
+  // The scheduler's name as the user would give it (a socket path or host:port).
+  const std::string& name() const { return name_; }
   // The queue of that name, or the default destination for an empty name;
   // ioError when the scheduler has no such queue.
   CupsQueue findQueue(const std::string& name);
 
+  // Sends the request (freed) and reads its answer; null when none came, or
+  // when the answer's status is a failure (failure() then says which).
+  ipp_t* ask(ipp_t* request, const std::string& resource);
+  // The scheduler may keep silent for the whole answer time again from now:
+  // called before each step of a long exchange.
+  void startWaiting();
+  // libcups' wait gave up: the key, or the time was up.
+  bool gaveUp() const { return stopped_ || timedOut_; }
+  // Records that the scheduler sent no answer where one was due.
+  void noAnswer() { noAnswer_ = true; }
+
   // The outcome of libcups' last failed call on this connection.
   CupsOutcome failure() const;
-  // libcups' words for it (cupsLastErrorString), for a log or a notice.
+  // libcups' words for it (cupsLastErrorString), with the scheduler's name.
   std::string failureMessage() const;
 
  private:
+  static int tick(http_t* http, void* server);
+
   http_t* http_ = nullptr;
+  std::string name_;
+  double answerSeconds_;
+  std::function<bool()> keyPressed_;
+  std::chrono::steady_clock::time_point deadline_;
   bool timedOut_ = false;
+  bool stopped_ = false;
+  bool noAnswer_ = false;
   std::string connectError_;
 };
 

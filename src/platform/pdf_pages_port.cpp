@@ -21,8 +21,8 @@ struct SinkRefused {
   PortResult result;
 };
 
-PortResult drawingFailed() {
-  return {0, PrinterStatus::ioError};
+PortResult drawingFailed(const char* why) {
+  return {0, PrinterStatus::ioError, 0, why};
 }
 
 PointBox overlap(const PointBox& a, const PointBox& b) {
@@ -106,10 +106,12 @@ PortResult PdfPagesPort::guarded(Work&& work) {
     return work();
   } catch (const SinkRefused& refused) {
     abandon();
-    return {0, refused.result.status, refused.result.diskCode};
-  } catch (const std::exception&) {
+    PortResult result = refused.result;
+    result.taken = 0;
+    return result;
+  } catch (const std::exception& e) {
     abandon();
-    return drawingFailed();
+    return drawingFailed(e.what());
   }
 }
 

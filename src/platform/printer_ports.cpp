@@ -15,9 +15,9 @@ std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings,
       return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(d.target), settings.sheets,
                                             settings.code, settings.scanLine);
     case DestinationKind::cups:
-      return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target), settings.sheets,
-                                            settings.code, settings.scanLine);
-    case DestinationKind::cupsRaw: return std::make_unique<CupsRawPort>(d.target);
+      return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target, keyPressed),
+                                            settings.sheets, settings.code, settings.scanLine);
+    case DestinationKind::cupsRaw: return std::make_unique<CupsRawPort>(d.target, keyPressed);
     case DestinationKind::path: break;
   }
   auto port = std::make_unique<LptPort>(d.target);

@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 
+#include "console/device_error.hpp"
 #include "platform/cups_queue.hpp"
 #include "support/fakes.hpp"
 #include "support/private_cups.hpp"
@@ -33,7 +35,8 @@ std::string onePagePdf(double width, double height) {
   const std::vector<std::string> objects{
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + box + " /Resources << >> /Contents 4 0 R >>",
+      std::string("<< /Type /Page /Parent 2 0 R /MediaBox ") + box +
+          " /Resources << >> /Contents 4 0 R >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
   };
   std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -49,8 +52,8 @@ std::string onePagePdf(double width, double height) {
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     pdf += entry;
   }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
 }
 
@@ -58,7 +61,8 @@ std::string onePagePdf(double width, double height) {
 CupsOutcome writeInPieces(CupsJob& job, const std::string& bytes, size_t piece) {
   for (size_t at = 0; at < bytes.size(); at += piece) {
     const size_t n = std::min(piece, bytes.size() - at);
-    const CupsOutcome outcome = job.write(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, n);
+    const CupsOutcome outcome =
+        job.write(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, n);
     if (outcome != CupsOutcome::done) return outcome;
   }
   return CupsOutcome::done;
@@ -72,8 +76,10 @@ class ScopedEnv {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -94,7 +100,8 @@ class CupsJobTest : public ::testing::Test {
   // The job's attributes once the scheduler calls it completed.
   CupsJobInfo completedJob(int id) const {
     CupsJobInfo info;
-    waitUntil([&] { return (info = findCupsJob(id, settings_)).state == CupsJobState::completed; }, 10s);
+    waitUntil([&] { return (info = findCupsJob(id, settings_)).state == CupsJobState::completed; },
+              10s);
     return info;
   }
 
@@ -138,7 +145,8 @@ TEST_F(CupsJobTest, APdfArrivesByteForByteWithItsTitleAndMedia) {
     EXPECT_EQ(info.attribute("media"), media);
     EXPECT_EQ(info.attribute("print-scaling"), "none");
     EXPECT_EQ(info.attribute("document-format-supplied"), "application/pdf");
-    EXPECT_NE(cups_->tool("lpstat", "-W completed -o coupons").find("coupons-" + std::to_string(job.jobId()) + " "),
+    EXPECT_NE(cups_->tool("lpstat", "-W completed -o coupons")
+                  .find("coupons-" + std::to_string(job.jobId()) + " "),
               std::string::npos);
   }
 }
@@ -163,7 +171,8 @@ TEST_F(CupsJobTest, ARawJobCarriesEveryByteValueUnchanged) {
 TEST_F(CupsJobTest, AnAbandonedJobSubmitsNothing) {
   const std::string pdf = onePagePdf(612, 792);
   {
-    CupsJob job("coupons", "GIVEN UP", CupsFormat::pdf, pdfJobOptions("na_letter_8.5x11in"), settings_);
+    CupsJob job("coupons", "GIVEN UP", CupsFormat::pdf, pdfJobOptions("na_letter_8.5x11in"),
+                settings_);
     ASSERT_EQ(writeInPieces(job, pdf, 64), CupsOutcome::done);
     job.abandon();
     EXPECT_NE(job.finish(), CupsOutcome::done);
@@ -232,7 +241,8 @@ TEST_F(CupsJobTest, ASchedulerThatIsNotThereIsATimeOutSoon) {
       settings.server.clear();
     }
     const auto start = std::chrono::steady_clock::now();
-    CupsJob job(c.queue, "NOBODY HOME", CupsFormat::pdf, pdfJobOptions("na_letter_8.5x11in"), settings);
+    CupsJob job(c.queue, "NOBODY HOME", CupsFormat::pdf, pdfJobOptions("na_letter_8.5x11in"),
+                settings);
     ASSERT_EQ(writeInPieces(job, onePagePdf(612, 792), 4096), CupsOutcome::done);
     EXPECT_EQ(job.finish(), CupsOutcome::timeOut);
     EXPECT_FALSE(job.message().empty());
@@ -241,17 +251,27 @@ TEST_F(CupsJobTest, ASchedulerThatIsNotThereIsATimeOutSoon) {
   }
 }
 
-TEST_F(CupsJobTest, AQueueThatIsNotThereOrRefusesIsAnInputOutputError) {
-  ASSERT_EQ(cups_->tool("cupsreject", "refusing"), "");
+TEST_F(CupsJobTest, AQueueThatIsNotThereOrRefusesIsAnInputOutputErrorInCupsWords) {
+  ASSERT_EQ(cups_->tool("cupsreject", "-r 'out of toner' refusing"), "");
   struct Case {
     const char* what;
     std::string queue;
     CupsOutcome lookup;
+    std::vector<std::string> words;  // each in the message
   };
   const Case cases[] = {
-      {"an unknown queue", "nosuchqueue", CupsOutcome::ioError},
-      {"a queue that refuses jobs", "refusing", CupsOutcome::done},
-      {"no default destination", "", CupsOutcome::ioError},
+      {"an unknown queue",
+       "nosuchqueue",
+       CupsOutcome::ioError,
+       {"nosuchqueue", cups_->socket(), "does not exist"}},
+      {"a queue that refuses jobs",
+       "refusing",
+       CupsOutcome::done,
+       {"refusing", cups_->socket(), "not accepting jobs", "out of toner"}},
+      {"no default destination",
+       "",
+       CupsOutcome::ioError,
+       {"no default print queue", cups_->socket()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,10 +279,65 @@ TEST_F(CupsJobTest, AQueueThatIsNotThereOrRefusesIsAnInputOutputError) {
     CupsJob job(c.queue, "REFUSED", CupsFormat::raw, {}, settings_);
     ASSERT_EQ(writeInPieces(job, "one line\r\n", 4), CupsOutcome::done);
     EXPECT_EQ(job.finish(), CupsOutcome::ioError);
-    EXPECT_FALSE(job.message().empty());
+    for (const std::string& word : c.words)
+      EXPECT_NE(job.message().find(word), std::string::npos) << job.message();
     EXPECT_EQ(job.jobId(), 0);
   }
   EXPECT_EQ(jobList(), "");
+}
+
+TEST(CupsJobLimits, ASchedulerWithTooManyActiveJobsRefusesInItsOwnWords) {
+  PrivateCups cups({"coupons"}, 1);
+  ASSERT_TRUE(cups.ready()) << cups.failure();
+  CupsSettings settings;
+  settings.server = cups.socket();
+  settings.answerSeconds = 5;
+  // One job that stays active: its queue holds it.
+  ASSERT_EQ(cups.tool("cupsdisable", "coupons"), "");
+  CupsJob first("coupons", "WAITING", CupsFormat::raw, {}, settings);
+  ASSERT_EQ(writeInPieces(first, "first\f", 3), CupsOutcome::done);
+  ASSERT_EQ(first.finish(), CupsOutcome::done) << first.message();
+
+  CupsJob second("coupons", "ONE TOO MANY", CupsFormat::raw, {}, settings);
+  ASSERT_EQ(writeInPieces(second, "second\f", 3), CupsOutcome::done);
+  EXPECT_EQ(second.finish(), CupsOutcome::ioError);
+  EXPECT_NE(second.message().find("Too many active jobs"), std::string::npos) << second.message();
+  EXPECT_NE(second.message().find("coupons"), std::string::npos) << second.message();
+  EXPECT_EQ(second.jobId(), 0);
+}
+
+TEST(CupsJobTitle, ALongTitleIsCutToTheSchedulersLimitOnACharacterBoundary) {
+  struct Case {
+    std::string title;
+    std::string fitted;
+  };
+  const std::string a254(254, 'A');
+  const std::string a255(255, 'A');
+  const Case cases[] = {
+      {"SHORT", "SHORT"},
+      {a255, a255},
+      {a255 + "B", a255},
+      {a254 + "\xC3\xA9", a254},         // a two-byte character across the limit goes whole
+      {a254 + "Z\xC3\xA9", a254 + "Z"},  // and one after it
+      {std::string(253, 'A') + "\xE2\x94\x80", std::string(253, 'A')},  // a three-byte one
+      {std::string(252, 'A') + "\xE2\x94\x80", std::string(252, 'A') + "\xE2\x94\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.size());
+    EXPECT_EQ(fittedJobTitle(c.title), c.fitted);
+  }
+}
+
+TEST_F(CupsJobTest, ATitleLongerThanTheSchedulerTakesArrivesCut) {
+  std::string title;
+  while (title.size() < 300) title += "\xC3\x89TIENNE ";  // É: two bytes
+  CupsJob job("coupons", title, CupsFormat::raw, {}, settings_);
+  ASSERT_EQ(writeInPieces(job, "titled\f", 8), CupsOutcome::done);
+  ASSERT_EQ(job.finish(), CupsOutcome::done) << job.message();
+  const CupsJobInfo info = completedJob(job.jobId());
+  EXPECT_EQ(info.title, fittedJobTitle(title));
+  EXPECT_LE(info.title.size(), maxJobTitleBytes);
+  EXPECT_GT(info.title.size(), 250u);
 }
 
 TEST_F(CupsJobTest, AnEmptyQueueNameIsTheDefaultDestination) {
@@ -300,16 +375,18 @@ class FileSizeLimit {
   sighandler_t oldHandler_;
 };
 
-TEST_F(CupsJobTest, ATemporaryFileThatCannotBeWrittenIsDiskFullAndSubmitsNothing) {
+TEST_F(CupsJobTest, ATemporaryFileThatCannotBeWrittenIsTheDisksErrorAndSubmitsNothing) {
   const std::string big(256 * 1024, 'x');
   {
     SCOPED_TRACE("no temporary folder");
     test::TempDir dir;
     ScopedEnv tmp("TMPDIR", dir.file("missing"));
     CupsJob job("coupons", "NO FOLDER", CupsFormat::raw, {}, settings_);
-    EXPECT_EQ(writeInPieces(job, big, 4096), CupsOutcome::diskFull);
-    EXPECT_EQ(job.finish(), CupsOutcome::diskFull);
+    EXPECT_EQ(writeInPieces(job, big, 4096), CupsOutcome::fileError);
+    EXPECT_EQ(job.finish(), CupsOutcome::fileError);
     EXPECT_NE(job.message().find("No such file"), std::string::npos) << job.message();
+    EXPECT_NE(job.message().find(dir.file("missing")), std::string::npos) << job.message();
+    EXPECT_EQ(job.fileCode(), errorCode::pathNotFound);  // not a full disk
   }
   {
     SCOPED_TRACE("the file cannot grow");
@@ -319,12 +396,82 @@ TEST_F(CupsJobTest, ATemporaryFileThatCannotBeWrittenIsDiskFullAndSubmitsNothing
       FileSizeLimit limit(64 * 1024);
       written = writeInPieces(job, big, 4096);
     }
-    EXPECT_EQ(written, CupsOutcome::diskFull);
-    EXPECT_EQ(writeInPieces(job, "more", 4), CupsOutcome::diskFull);  // it stays failed
-    EXPECT_EQ(job.finish(), CupsOutcome::diskFull);
+    EXPECT_EQ(written, CupsOutcome::fileError);
+    EXPECT_EQ(writeInPieces(job, "more", 4), CupsOutcome::fileError);  // it stays failed
+    EXPECT_EQ(job.finish(), CupsOutcome::fileError);
     EXPECT_NE(job.message().find("too large"), std::string::npos) << job.message();
+    EXPECT_EQ(job.fileCode(), errorCode::diskFull);
   }
   EXPECT_EQ(jobList(), "");
+}
+
+// A document of `size` bytes that a raw queue passes unchanged.
+std::string rawDocument(size_t size) {
+  std::string bytes;
+  while (bytes.size() < size) bytes += "PAYMENT COUPON LINE\r\n";
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST_F(CupsJobTest, AJobTheSchedulerStopsTakingOrAnsweringFailsAndIsNotPrinted) {
+  settings_.answerSeconds = 1;
+  struct Case {
+    const char* what;
+    const char* mode;  // the proxy's; nullptr: the scheduler paused, no proxy
+    size_t passed;
+    size_t size;
+    CupsOutcome outcome;
+  };
+  const Case cases[] = {
+      {"stalled amid the job's creation", "stall", 500, 20000, CupsOutcome::timeOut},
+      {"stalled after 3,000 bytes, the document in the buffers", "stall", 3000, 20000,
+       CupsOutcome::timeOut},
+      {"stalled after 3,000 bytes, the writes blocked", "stall", 3000, 8 << 20,
+       CupsOutcome::timeOut},
+      {"cut after 3,000 bytes", "cut", 3000, 20000, CupsOutcome::timeOut},
+      {"the scheduler stopped with SIGSTOP", nullptr, 0, 20000, CupsOutcome::timeOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CupsSettings settings = settings_;
+    if (c.mode != nullptr) {
+      settings.server = cups_->proxy(c.mode, c.passed);
+      ASSERT_FALSE(settings.server.empty());
+    } else {
+      ASSERT_TRUE(cups_->pauseScheduler());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    CupsJob job("coupons", "STALLED", CupsFormat::raw, {}, settings);
+    ASSERT_EQ(writeInPieces(job, rawDocument(c.size), 65536), CupsOutcome::done);
+    EXPECT_EQ(job.finish(), c.outcome) << job.message();
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              4s);  // the answer time, the cancelling, some slack
+    EXPECT_EQ(job.jobId(), 0);
+    const std::string server = c.mode != nullptr ? settings.server : cups_->socket();
+    EXPECT_NE(job.message().find(server), std::string::npos) << job.message();
+    if (c.mode == nullptr) {
+      ASSERT_TRUE(cups_->killScheduler());
+      continue;
+    }
+    // The job the scheduler holds, with part of its document, was cancelled.
+    EXPECT_EQ(cups_->tool("lpstat", "-W not-completed -o"), "");
+  }
+  EXPECT_TRUE(cups_->received().empty());
+}
+
+TEST_F(CupsJobTest, ASchedulerKilledWhileItIsWaitedForFailsAtOnce) {
+  settings_.answerSeconds = 10;
+  ASSERT_TRUE(cups_->pauseScheduler());
+  CupsJob job("coupons", "KILLED", CupsFormat::raw, {}, settings_);
+  ASSERT_EQ(writeInPieces(job, rawDocument(20000), 65536), CupsOutcome::done);
+  const auto start = std::chrono::steady_clock::now();
+  auto finished = std::async(std::launch::async, [&] { return job.finish(); });
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(cups_->killScheduler());
+  ASSERT_EQ(finished.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(finished.get(), CupsOutcome::timeOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);  // well before the answer time
+  EXPECT_NE(job.message().find("closed the connection"), std::string::npos) << job.message();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-PrivateCups::PrivateCups(const std::vector<std::string>& queues) {
+PrivateCups::PrivateCups(const std::vector<std::string>& queues, int maxJobs) {
   const std::string script = std::string(KESTRANO_SOURCE_DIR) + "/tests/support/private_cups.sh";
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -39,12 +39,13 @@ PrivateCups::PrivateCups(const std::vector<std::string>& queues) {
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  std::vector<std::string> args{"bash", script, "serve"};
+  std::vector<std::string> args{"env", "PRIVATE_CUPS_MAX_JOBS=" + std::to_string(maxJobs), "bash",
+                                script, "serve"};
   args.insert(args.end(), queues.begin(), queues.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&pid_, "bash", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid_, "env", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -66,10 +67,14 @@ PrivateCups::PrivateCups(const std::vector<std::string>& queues) {
     const auto eq = line.find('=');
     const std::string key = line.substr(0, eq == std::string::npos ? 0 : eq);
     const std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
-    if (key == "PRIVATE_CUPS_SOCKET") socket_ = value;
-    else if (key == "RAW_LISTENER_DIR") listenerDir_ = value;
-    else if (key == "RAW_LISTENER_PORT") listenerPort_ = std::atoi(value.c_str());
-    else if (key != "PRIVATE_CUPS_DIR" && key != "PRIVATE_CUPS_PID") failure_ += line + "\n";
+    if (key == "PRIVATE_CUPS_SOCKET")
+      socket_ = value;
+    else if (key == "RAW_LISTENER_DIR")
+      listenerDir_ = value;
+    else if (key == "RAW_LISTENER_PORT")
+      listenerPort_ = std::atoi(value.c_str());
+    else if (key != "PRIVATE_CUPS_DIR" && key != "PRIVATE_CUPS_PID")
+      failure_ += line + "\n";
   }
   failure_ = "the private CUPS scheduler did not start:\n" + failure_;
 }
@@ -78,7 +83,8 @@ PrivateCups::~PrivateCups() {
   if (commands_ >= 0) close(commands_);  // the harness stops everything at the end of its input
   if (pid_ > 0) {
     int status = 0;
-    const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, std::chrono::seconds(15));
+    const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; },
+                                 std::chrono::seconds(15));
     if (!ended) {
       kill(pid_, SIGTERM);
       waitpid(pid_, &status, 0);
@@ -96,7 +102,8 @@ bool PrivateCups::readLine(std::string& line, std::chrono::milliseconds limit) {
       pending_.erase(0, nl + 1);
       return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       failure_ += "(no answer from the harness in time)\n";
       return false;
@@ -136,16 +143,35 @@ std::vector<std::string> PrivateCups::received() const {
   return contents;
 }
 
-std::vector<std::string> PrivateCups::waitForReceived(size_t count, std::chrono::seconds limit) const {
+std::vector<std::string> PrivateCups::waitForReceived(size_t count,
+                                                      std::chrono::seconds limit) const {
   std::vector<std::string> got;
   waitUntil([&] { return (got = received()).size() >= count; }, limit);
   return got;
 }
 
-bool PrivateCups::stopScheduler() {
-  if (!ready_ || dprintf(commands_, "stop-scheduler\n") < 0) return false;
+std::string PrivateCups::command(const std::string& text) {
   std::string line;
-  return readLine(line, std::chrono::seconds(15)) && line == "stopped";
+  if (!ready_ || dprintf(commands_, "%s\n", text.c_str()) < 0) return "";
+  return readLine(line, std::chrono::seconds(15)) ? line : "";
+}
+
+bool PrivateCups::stopScheduler() {
+  return command("stop-scheduler") == "stopped";
+}
+
+bool PrivateCups::pauseScheduler() {
+  return command("pause-scheduler") == "paused";
+}
+
+bool PrivateCups::killScheduler() {
+  return command("kill-scheduler") == "killed";
+}
+
+std::string PrivateCups::proxy(const std::string& mode, size_t bytes) {
+  const std::string port = command("proxy " + mode + " " + std::to_string(bytes));
+  if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos) return "";
+  return "127.0.0.1:" + port;
 }
 
 }  // namespace kestrano::test

@@ -13,8 +13,9 @@ namespace kestrano::test {
 
 class PrivateCups {
  public:
-  // Starts the scheduler and the listener, with a raw queue to the listener for each name.
-  explicit PrivateCups(const std::vector<std::string>& queues);
+  // Starts the scheduler and the listener, with a raw queue to the listener for
+  // each name. The scheduler keeps at most `maxJobs` jobs that are not done.
+  explicit PrivateCups(const std::vector<std::string>& queues, int maxJobs = 500);
   ~PrivateCups();
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;
@@ -37,9 +38,18 @@ class PrivateCups {
 
   // Stops the scheduler, by pid, leaving the listener and the folder.
   bool stopScheduler();
+  // Stops the scheduler with SIGSTOP: it still takes connections, and answers none.
+  bool pauseScheduler();
+  // Ends the scheduler with SIGKILL, paused or not.
+  bool killScheduler();
+  // A proxy in front of the scheduler that passes `bytes` of each connection,
+  // then stalls ("stall") or cuts ("cut") it: its server name (127.0.0.1:PORT),
+  // empty when it did not start.
+  std::string proxy(const std::string& mode, size_t bytes);
 
  private:
   bool readLine(std::string& line, std::chrono::milliseconds limit);
+  std::string command(const std::string& line);
 
   int pid_ = -1;
   int commands_ = -1;  // the harness's standard input

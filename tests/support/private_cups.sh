@@ -12,11 +12,18 @@
 #   private_cups_add_raw_queue NAME
 #                          a queue without a driver to the listener: documents pass unchanged
 #   private_cups_stop_scheduler   stops cupsd only (its folder stays)
+#   private_cups_pause_scheduler  stops cupsd with SIGSTOP: it takes connections and never answers
+#   private_cups_kill_scheduler   ends cupsd with SIGKILL (paused or not)
+#   stalling_proxy_start MODE BYTES
+#                          a proxy in front of cupsd that passes BYTES of each connection,
+#                          then stalls or cuts it (stalling_proxy.py); sets STALLING_PROXY_PORT
 #   private_cups_stop      stops what was started, by pid, and removes the folder
 #
 # Run as `private_cups.sh serve [QUEUE...]`, it starts both, adds the queues,
 # prints KEY=VALUE lines for the variables above and then "ready". It reads
-# commands on its standard input ("stop-scheduler", answered "stopped") and
+# commands on its standard input ("stop-scheduler", answered "stopped";
+# "pause-scheduler", answered "paused"; "kill-scheduler", answered "killed"; "proxy MODE BYTES", answered with the
+# proxy's port) and
 # stops everything when that input closes, so a test process that dies for
 # any reason leaves nothing running.
 
@@ -27,6 +34,8 @@ PRIVATE_CUPS_PID=""
 RAW_LISTENER_PID=""
 RAW_LISTENER_PORT=""
 RAW_LISTENER_DIR=""
+STALLING_PROXY_PORT=""
+STALLING_PROXY_PIDS=()
 
 private_cups_fail() {
   echo "private_cups: $*" >&2
@@ -38,6 +47,7 @@ private_cups_kill() {
   local pid=$1 i
   [ -n "$pid" ] || return 0
   kill -TERM "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  kill -CONT "$pid" 2>/dev/null || true  # one paused sees the TERM
   for i in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -51,7 +61,43 @@ private_cups_stop_scheduler() {
   PRIVATE_CUPS_PID=""
 }
 
+private_cups_pause_scheduler() {
+  [ -n "$PRIVATE_CUPS_PID" ] || private_cups_fail "no scheduler to pause"
+  kill -STOP "$PRIVATE_CUPS_PID"
+}
+
+# Ends cupsd with SIGKILL, paused or not: no last answers on its way out.
+private_cups_kill_scheduler() {
+  [ -n "$PRIVATE_CUPS_PID" ] || return 0
+  kill -KILL "$PRIVATE_CUPS_PID" 2>/dev/null || true
+  wait "$PRIVATE_CUPS_PID" 2>/dev/null || true
+  PRIVATE_CUPS_PID=""
+}
+
+stalling_proxy_start() {
+  local mode=$1 bytes=$2 port_file pid i
+  [ -n "$PRIVATE_CUPS_SOCKET" ] || private_cups_fail "no scheduler for the proxy"
+  port_file="$PRIVATE_CUPS_DIR/proxy-${#STALLING_PROXY_PIDS[@]}.port"
+  python3 "$PRIVATE_CUPS_HOME/stalling_proxy.py" "$PRIVATE_CUPS_SOCKET" "$port_file" "$mode" "$bytes" \
+    2>>"$PRIVATE_CUPS_DIR/log/proxy.err" &
+  pid=$!
+  STALLING_PROXY_PIDS+=("$pid")
+  for i in $(seq 1 200); do
+    if [ -s "$port_file" ]; then
+      STALLING_PROXY_PORT=$(cat "$port_file")
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$PRIVATE_CUPS_DIR/log/proxy.err" >&2 || true
+  private_cups_fail "the proxy did not start"
+}
+
 private_cups_stop() {
+  local pid
+  for pid in "${STALLING_PROXY_PIDS[@]}"; do private_cups_kill "$pid"; done
+  STALLING_PROXY_PIDS=()
   private_cups_stop_scheduler
   private_cups_kill "$RAW_LISTENER_PID"
   RAW_LISTENER_PID=""
@@ -76,22 +122,33 @@ private_cups_folder() {
 }
 
 private_cups_start() {
-  [ "$(id -u)" -eq 0 ] || private_cups_fail "cupsd must be started as root (it runs its jobs as lp)"
   command -v cupsd >/dev/null || [ -x /usr/sbin/cupsd ] || private_cups_fail "no cupsd: install cups-daemon"
   command -v lpstat >/dev/null || private_cups_fail "no lpstat: install cups-client"
-  id lp >/dev/null 2>&1 || private_cups_fail "no user lp"
-  local cupsd
+  local cupsd user group system_group
   cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+  # cupsd runs its jobs as User: as root that must be another user (lp); as
+  # anyone else it is the invoker, who owns every folder under the test's own.
+  if [ "$(id -u)" -eq 0 ]; then
+    id lp >/dev/null 2>&1 || private_cups_fail "no user lp"
+    user=lp group=lp system_group=root
+  else
+    user=$(id -un) group=$(id -gn) system_group=$(id -gn)
+  fi
 
   private_cups_folder
   local dir=$PRIVATE_CUPS_DIR
-  # Jobs run as lp: it must reach the spool files, and nobody else need.
-  chgrp lp "$dir" && chmod 750 "$dir"
   mkdir -p "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log"
-  chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/cache" "$dir/state"
-  chmod 710 "$dir/spool"
-  chmod 1770 "$dir/spool/tmp"
-  chmod 770 "$dir/cache"
+  if [ "$(id -u)" -eq 0 ]; then
+    # Jobs run as lp: it must reach the spool files, and nobody else need.
+    chgrp lp "$dir" "$dir/spool" "$dir/spool/tmp" "$dir/cache" "$dir/state"
+    chmod 750 "$dir"
+    chmod 710 "$dir/spool"
+    chmod 1770 "$dir/spool/tmp"
+    chmod 770 "$dir/cache"
+  else
+    chmod 700 "$dir" "$dir/spool" "$dir/cache"
+    chmod 1700 "$dir/spool/tmp"
+  fi
   chmod 755 "$dir/state"
   PRIVATE_CUPS_SOCKET="$dir/cups.sock"
 
@@ -105,9 +162,9 @@ AccessLog $dir/log/access_log
 ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 FileDevice Yes
-User lp
-Group lp
-SystemGroup root
+User $user
+Group $group
+SystemGroup $system_group
 EOF
   cat >"$dir/cupsd.conf" <<EOF
 LogLevel debug
@@ -116,6 +173,7 @@ Listen $PRIVATE_CUPS_SOCKET
 Browsing No
 BrowseLocalProtocols none
 WebInterface No
+MaxJobs ${PRIVATE_CUPS_MAX_JOBS:-500}
 DefaultAuthType None
 <Location />
   Order allow,deny
@@ -208,6 +266,12 @@ private_cups_serve() {
   while read -r command; do
     case $command in
       stop-scheduler) private_cups_stop_scheduler; echo "stopped" ;;
+      pause-scheduler) private_cups_pause_scheduler; echo "paused" ;;
+      kill-scheduler) private_cups_kill_scheduler; echo "killed" ;;
+      proxy\ *)
+        # shellcheck disable=SC2086 # the mode and the byte count, as two words
+        stalling_proxy_start ${command#proxy }
+        echo "$STALLING_PROXY_PORT" ;;
       *) echo "unknown command: $command" ;;
     esac
   done
