@@ -112,8 +112,11 @@ CupsOutcome CupsJob::finish() {
 CupsOutcome CupsJob::submit() {
   signal(SIGPIPE, SIG_IGN);  // a scheduler that goes away is a failed write, not the end of the program
   int id = 0;
-  const CupsOutcome outcome = send(id);
-  if (outcome != CupsOutcome::done && id != 0) cancel(id);
+  CupsOutcome outcome = CupsOutcome::done;
+  runWatched(settings_.keyPressed, [&](CupsWatch* watch) {
+    outcome = send(id, watch);
+    if (outcome != CupsOutcome::done && id != 0) cancel(id);
+  });
   if (outcome == CupsOutcome::done) jobId_ = id;
   return outcome;
 }
@@ -139,8 +142,8 @@ CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
   return fail(CupsOutcome::ioError, std::move(words));
 }
 
-CupsOutcome CupsJob::send(int& id) {
-  CupsServer server(settings_);
+CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
+  CupsServer server(settings_, watch);
   if (server.http() == nullptr) return fail(server.failure(), server.failureMessage());
 
   const CupsQueue queue = server.findQueue(queue_);
@@ -168,7 +171,7 @@ CupsOutcome CupsJob::send(int& id) {
     if (n <= 0) return fileFailure("cannot read back the print job's temporary file", n < 0 ? errno : EIO);
     // A scheduler that takes the bytes as fast as they come gives libcups no
     // wait to look at the key in: it is looked at between blocks too.
-    if (settings_.keyPressed && settings_.keyPressed()) {
+    if (server.stopped()) {
       return fail(CupsOutcome::stopped, "stopped with a key while the job went to the print queue " + queue_);
     }
     server.startWaiting();

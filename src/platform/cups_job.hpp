@@ -55,7 +55,7 @@ class CupsJob {
   CupsOutcome fail(CupsOutcome outcome, std::string message);
   CupsOutcome fileFailure(const char* what, int error);
   CupsOutcome submit();
-  CupsOutcome send(int& id);
+  CupsOutcome send(int& id, CupsWatch* watch);
   int createJob(CupsServer& server) const;
   CupsOutcome refused(CupsServer& server, const CupsQueue& queue);
   void cancel(int id) const;

@@ -7,8 +7,12 @@
 namespace kestrano {
 
 CupsQueue findCupsQueue(const std::string& name, const CupsSettings& settings) {
-  CupsServer server(settings);
-  return server.findQueue(name);
+  CupsQueue queue;
+  runWatched(settings.keyPressed, [&](CupsWatch* watch) {
+    CupsServer server(settings, watch);
+    queue = server.findQueue(name);
+  });
+  return queue;
 }
 
 std::string CupsJobInfo::attribute(const std::string& name) const {

@@ -1,11 +1,13 @@
 #include "platform/cups_server.hpp"
 
 #include <cups/cups.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/installation.hpp"
 
@@ -53,8 +55,24 @@ ipp_t* newQueueRequest(int operation, const std::string& queue) {
   return request;
 }
 
-CupsServer::CupsServer(const CupsSettings& settings)
-    : answerSeconds_(settings.answerSeconds), keyPressed_(settings.keyPressed) {
+void runWatched(const std::function<bool()>& keyPressed,
+                const std::function<void(CupsWatch*)>& work) {
+  CupsWatch watch;
+  if (!keyPressed) {
+    work(&watch);
+    return;
+  }
+  auto done = std::async(std::launch::async, [&] { work(&watch); });
+  while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    if (watch.stop || !keyPressed()) continue;
+    watch.stop = true;
+    if (const int fd = watch.fd; fd >= 0) shutdown(fd, SHUT_RDWR);
+  }
+  done.get();
+}
+
+CupsServer::CupsServer(const CupsSettings& settings, CupsWatch* watch)
+    : answerSeconds_(settings.answerSeconds), watch_(watch) {
   cupsSetPasswordCB2(noPassword, nullptr);
   // An empty name makes libcups look at CUPS_SERVER and client.conf again.
   cupsSetServer(settings.server.empty() ? nullptr : settings.server.c_str());
@@ -76,21 +94,25 @@ CupsServer::CupsServer(const CupsSettings& settings)
     if (http_ != nullptr) break;
     const bool quick = Clock::now() - tried < std::chrono::milliseconds(slice / 2);
     if (quick || Clock::now() >= end) break;
-    if (keyPressed_ && keyPressed_()) {
-      stopped_ = true;
-      break;
-    }
+    if (stopped()) break;
   }
   if (http_ == nullptr) {
     connectError_ = "cannot reach the print scheduler at " + name_;
-    if (error != 0 && !stopped_) connectError_ += std::string(": ") + std::strerror(error);
+    if (error != 0 && !stopped()) connectError_ += std::string(": ") + std::strerror(error);
     return;
   }
   httpSetTimeout(http_, tickSeconds, tick, this);
+  showConnection();
   startWaiting();
 }
 
+// The watch shuts the connection of the moment: libcups may make a new one.
+void CupsServer::showConnection() {
+  if (watch_ != nullptr && http_ != nullptr) watch_->fd = httpGetFd(http_);
+}
+
 CupsServer::~CupsServer() {
+  if (watch_ != nullptr) watch_->fd = -1;
   if (http_ != nullptr) httpClose(http_);
 }
 
@@ -98,7 +120,8 @@ CupsServer::~CupsServer() {
 // the scheduler has been silent for the whole answer time.
 int CupsServer::tick(http_t*, void* data) {
   auto* server = static_cast<CupsServer*>(data);
-  if (server->keyPressed_ && server->keyPressed_()) {
+  server->showConnection();
+  if (server->stopped()) {
     server->stopped_ = true;
     return 0;
   }
@@ -110,6 +133,7 @@ int CupsServer::tick(http_t*, void* data) {
 }
 
 void CupsServer::startWaiting() {
+  showConnection();
   deadline_ =
       Clock::now() + std::chrono::microseconds(static_cast<long long>(answerSeconds_ * 1e6));
 }
@@ -179,7 +203,7 @@ CupsQueue CupsServer::findQueue(const std::string& name) {
 }
 
 CupsOutcome CupsServer::failure() const {
-  if (stopped_) return CupsOutcome::stopped;
+  if (stopped()) return CupsOutcome::stopped;
   // A connection that broke or went quiet is a scheduler that is not there,
   // whatever status libcups made up for it.
   if (http_ == nullptr || timedOut_ || noAnswer_ || httpError(http_) != 0)
@@ -195,7 +219,7 @@ CupsOutcome CupsServer::failure() const {
 }
 
 std::string CupsServer::failureMessage() const {
-  if (stopped_)
+  if (stopped())
     return "stopped with a key while the print scheduler at " + name_ + " was waited for";
   if (http_ == nullptr) return connectError_;
   if (timedOut_) {

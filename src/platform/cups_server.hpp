@@ -3,6 +3,7 @@
 // A connection to a CUPS scheduler that gives up in bounded time, and what a
 // scheduler's answer means to the program.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -40,17 +41,33 @@ struct CupsSettings {
   int connectMs = 5000;
   // How long the scheduler may keep silent (no answer, no byte taken) before it counts as gone.
   double answerSeconds = defaultAnswerSeconds();
-  // Asked about ten times a second while the scheduler is waited for; true
-  // gives the wait up (CupsOutcome::stopped).
+  // Asked about fifty times a second, on the calling thread, while the
+  // scheduler is waited for; true gives the wait up (CupsOutcome::stopped).
   std::function<bool()> keyPressed;
 };
+
+// Shared by a thread that talks to the scheduler and the one that watches the
+// stop key. libcups has waits that no callback of its own reaches (a second
+// for a "100 Continue" on each request), and a connection shut under such a
+// wait is the one thing that ends it at once.
+struct CupsWatch {
+  std::atomic<bool> stop{false};
+  std::atomic<int> fd{-1};  // the connection of the moment
+};
+
+// Runs `work`, whose connections are made with the watch, so that the key
+// stops it: on a thread of its own while this one asks the key, or, with no
+// key, here and now. An exception of the work comes out here.
+void runWatched(const std::function<bool()>& keyPressed,
+                const std::function<void(CupsWatch*)>& work);
 
 // A new IPP request of `operation` (an ipp_op_t) about the queue, from this user.
 ipp_t* newQueueRequest(int operation, const std::string& queue);
 
 class CupsServer {
  public:
-  explicit CupsServer(const CupsSettings& settings);
+  // With a watch, every wait gives up once the watch says stop.
+  explicit CupsServer(const CupsSettings& settings, CupsWatch* watch = nullptr);
   ~CupsServer();
   CupsServer(const CupsServer&) = delete;
   CupsServer& operator=(const CupsServer&) = delete;
@@ -70,7 +87,9 @@ class CupsServer {
   // called before each step of a long exchange.
   void startWaiting();
   // libcups' wait gave up: the key, or the time was up.
-  bool gaveUp() const { return stopped_ || timedOut_; }
+  bool gaveUp() const { return stopped() || timedOut_; }
+  // The watch said stop.
+  bool stopped() const { return stopped_ || (watch_ != nullptr && watch_->stop); }
   // Records that the scheduler sent no answer where one was due.
   void noAnswer() { noAnswer_ = true; }
 
@@ -81,11 +100,12 @@ class CupsServer {
 
  private:
   static int tick(http_t* http, void* server);
+  void showConnection();
 
   http_t* http_ = nullptr;
   std::string name_;
   double answerSeconds_;
-  std::function<bool()> keyPressed_;
+  CupsWatch* watch_;
   std::chrono::steady_clock::time_point deadline_;
   bool timedOut_ = false;
   bool stopped_ = false;

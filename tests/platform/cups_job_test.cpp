@@ -474,5 +474,68 @@ TEST_F(CupsJobTest, ASchedulerKilledWhileItIsWaitedForFailsAtOnce) {
   EXPECT_NE(job.message().find("closed the connection"), std::string::npos) << job.message();
 }
 
+// A stop key pressed `after` from its making: it answers true from then on,
+// and keeps when it was first asked and said so.
+class TimedKey {
+ public:
+  explicit TimedKey(std::chrono::milliseconds after)
+      : due_(std::chrono::steady_clock::now() + after) {}
+  std::chrono::steady_clock::time_point due() const { return due_; }
+  bool operator()() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < due_) return false;
+    if (!pressedSeen_) pressedSeen_ = now;
+    return true;
+  }
+  std::optional<std::chrono::steady_clock::time_point> seen() const { return pressedSeen_; }
+
+ private:
+  std::chrono::steady_clock::time_point due_;
+  std::optional<std::chrono::steady_clock::time_point> pressedSeen_;
+};
+
+TEST_F(CupsJobTest, TheStopKeyEndsAnyWaitForTheSchedulerWithinAFifthOfASecond) {
+  struct Case {
+    const char* what;
+    const char* mode;  // a proxy's mode; "" the silent listener; nullptr the scheduler paused
+    size_t passed;
+  };
+  const Case cases[] = {
+      {"a peer that takes the connection and never answers", "", 0},
+      {"the scheduler stalled amid the document", "stall", 3000},
+      {"the scheduler stopped with SIGSTOP", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CupsSettings settings = settings_;
+    settings.answerSeconds = 20;
+    if (c.mode == nullptr) {
+      ASSERT_TRUE(cups_->pauseScheduler());
+    } else if (*c.mode == '\0') {
+      settings.server = "127.0.0.1:" + std::to_string(cups_->listenerPort());
+    } else {
+      settings.server = cups_->proxy(c.mode, c.passed);
+    }
+    // The key is looked at only through the settings' function: a copy in the
+    // job, so the test keeps one that sees the same time.
+    auto key = std::make_shared<TimedKey>(500ms);
+    settings.keyPressed = [key] { return (*key)(); };
+    CupsJob job("coupons", "STOPPED", CupsFormat::raw, {}, settings);
+    ASSERT_EQ(writeInPieces(job, rawDocument(20000), 65536), CupsOutcome::done);
+    EXPECT_EQ(job.finish(), CupsOutcome::stopped) << job.message();
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(key->seen());
+    const auto answer = std::chrono::duration_cast<std::chrono::milliseconds>(ended - key->due());
+    std::printf("the stop key's answer, %s: %lld ms\n", c.what,
+                static_cast<long long>(answer.count()));
+    EXPECT_LT(answer, 200ms);
+    EXPECT_EQ(job.jobId(), 0);
+    if (c.mode == nullptr) {
+      ASSERT_TRUE(cups_->killScheduler());
+    } else {
+      EXPECT_EQ(cups_->tool("lpstat", "-W not-completed -o"), "");  // a job begun is cancelled
+    }
+  }
+}
 }  // namespace
 }  // namespace kestrano
