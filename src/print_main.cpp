@@ -1,14 +1,18 @@
 // The printing program without screens: wires the real machine into the batch.
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
 #include "batch/batch_program.hpp"
+#include "console/message_text.hpp"
 #include "console/version.hpp"
 #include "platform/installation.hpp"
 #include "platform/posix_disk.hpp"
@@ -17,18 +21,23 @@
 
 namespace {
 
+bool utf8Terminal = true;
+
+// Every line on standard error: no byte of a name or a booklet reaches the terminal as a control.
 void say(const std::string& line) {
-  std::fprintf(stderr, "kestrano-print: %s\n", line.c_str());
+  std::fprintf(stderr, "kestrano-print: %s\n", kestrano::messageText(line, utf8Terminal).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kestrano;
+  std::setlocale(LC_CTYPE, "");
+  utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   BatchCommandLine line = readBatchCommandLine(argc, argv);
   if (!line.error) line.error = takeEnvironment(line.print, environmentValue);
   if (line.error) {
-    std::fprintf(stderr, "kestrano-print: %s (see --help)\n", line.error->c_str());
+    say(*line.error + " (see --help)");
     return 2;
   }
   if (line.help) {

@@ -1,6 +1,7 @@
 #include "batch/batch_booklets.hpp"
 
 #include "batch/failure_words.hpp"
+#include "console/cp437.hpp"
 #include "console/device_error.hpp"
 #include "files/booklet_file.hpp"
 #include "files/loan_csv.hpp"
@@ -33,8 +34,9 @@ bool BookletList::next(std::vector<NamedBooklet>& chunk, size_t most) {
     NamedBooklet named;
     if (!spool_->take(named.booklet)) break;
     ++at_;
+    // The account is code page 437, as the booklet holds it; a message is UTF-8.
     named.name = csvName_ + " booklet " + std::to_string(at_ - held_.size()) + " (" +
-                 named.booklet.account + ")";
+                 utf8FromCp437(named.booklet.account) + ")";
     chunk.push_back(std::move(named));
   }
   return !chunk.empty();

@@ -26,6 +26,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     } catch (const DeviceError& error) {
       printer.abandonJob();
       outcome.failedCode = error.code;
+      outcome.failedDetail = error.detail;
       return outcome;
     } catch (...) {
       printer.abandonJob();  // nothing of a stopped job is delivered

@@ -20,6 +20,7 @@ struct BatchProgress {
 struct BatchOutcome {
   int printed = 0;                // booklets printed whole, from the first
   std::optional<int> failedCode;  // the printer's error code at booklet `printed`
+  std::string failedDetail;       // the printer's own words on it (a queue and why), if any
 };
 
 // The coupons of a booklet that `choices` prints.

@@ -88,6 +88,7 @@ BatchOutcome printEveryBooklet(PrinterStream& printer, const SetupRecord& setup,
     outcome.printed = before.booklets + part.printed;
     if (part.failedCode) {
       outcome.failedCode = part.failedCode;
+      outcome.failedDetail = part.failedDetail;
       failedName = chunk[static_cast<size_t>(part.printed)].name;
       break;
     }
@@ -135,7 +136,7 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
         " printed without a payment code: no free cells on the coupon were big enough for it");
   }
   if (outcome.failedCode) {
-    machine.say(failedName + ": " + printFailure(*outcome.failedCode) + "; " +
+    machine.say(failedName + ": " + printFailure(*outcome.failedCode, outcome.failedDetail) + "; " +
                 printedBefore(outcome.printed));
     return 1;
   }

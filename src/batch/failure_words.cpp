@@ -28,7 +28,7 @@ std::string writeFailure(int code) {
   }
 }
 
-std::string printFailure(int code) {
+std::string printFailure(int code, const std::string& detail) {
   std::string words;
   switch (code) {
     case errorCode::deviceTimeout: words = "the printer did not answer"; break;
@@ -41,7 +41,9 @@ std::string printFailure(int code) {
     case errorCode::writeProtected: words = "the printer's disk is read-only"; break;
     default: words = "the printer failed"; break;
   }
-  return words + " (" + errorDescription(code) + ")";
+  words += " (" + errorDescription(code) + ")";
+  if (!detail.empty()) words += ": " + detail;
+  return words;
 }
 
 std::string printedBefore(int booklets) {

@@ -14,8 +14,9 @@ std::string readFailure(int code, const std::string& kind);
 // Why a file could not be written.
 std::string writeFailure(int code);
 
-// Why a job did not print, with the code's own name in brackets.
-std::string printFailure(int code);
+// Why a job did not print, with the code's own name in brackets, then the
+// destination's own words (`detail`: which queue, folder or font, and why) when it gave any.
+std::string printFailure(int code, const std::string& detail = "");
 
 // "3 booklets before it printed", "1 booklet ...", "no booklet ...".
 std::string printedBefore(int booklets);

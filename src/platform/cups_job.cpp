@@ -136,9 +136,9 @@ void CupsJob::cancel(int id) const {
 
 CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
   if (server.failure() != CupsOutcome::ioError) return fail(server.failure(), server.failureMessage());
-  std::string words = "the print queue " + queue_ + " at " + server.name() + " refused the job: " +
-                      server.failureMessage();
-  if (!queue.stateMessage.empty()) words += " (the queue says: " + queue.stateMessage + ")";
+  std::string words = "print queue " + queue_ + " refused the job: " + server.failureMessage() + " (";
+  if (!queue.stateMessage.empty()) words += "the queue says: " + queue.stateMessage + "; ";
+  words += "print scheduler " + server.name() + ")";
   return fail(CupsOutcome::ioError, std::move(words));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -98,7 +99,13 @@ CupsServer::CupsServer(const CupsSettings& settings, CupsWatch* watch)
   }
   if (http_ == nullptr) {
     connectError_ = "cannot reach the print scheduler at " + name_;
-    if (error != 0 && !stopped()) connectError_ += std::string(": ") + std::strerror(error);
+    // libcups leaves errno as its last try left it: a socket file that is not
+    // there is told plainly, a descriptor's error not at all.
+    if (host[0] == '/' && access(host, F_OK) != 0) {
+      connectError_ += ": there is no such socket";
+    } else if (error != 0 && error != EBADF && !stopped()) {
+      connectError_ += std::string(": ") + std::strerror(error);
+    }
     return;
   }
   httpSetTimeout(http_, tickSeconds, tick, this);
@@ -169,7 +176,7 @@ CupsQueue CupsServer::findQueue(const std::string& name) {
         cupsGetDefault2(http_);  // LPDEST, PRINTER, lpoptions, then the scheduler's
     if (chosen == nullptr) {
       if (gaveUp() || httpError(http_) != 0) return {failure(), "", failureMessage()};
-      return {CupsOutcome::ioError, "", "there is no default print queue at " + name_};
+      return {CupsOutcome::ioError, "", "no default print queue (print scheduler " + name_ + ")"};
     }
     wanted = chosen;
   }
@@ -196,7 +203,7 @@ CupsQueue CupsServer::findQueue(const std::string& name) {
   } else {
     queue = {
         CupsOutcome::ioError, "",
-        "there is no print queue named " + wanted + " at " + name_ + " (" + failureMessage() + ")"};
+        "no print queue " + wanted + ": " + failureMessage() + " (print scheduler " + name_ + ")"};
   }
   ippDelete(response);
   return queue;
@@ -223,12 +230,12 @@ std::string CupsServer::failureMessage() const {
     return "stopped with a key while the print scheduler at " + name_ + " was waited for";
   if (http_ == nullptr) return connectError_;
   if (timedOut_) {
-    return "the print scheduler at " + name_ + " gave no answer in " + secondsText(answerSeconds_) +
-           " seconds (KESTRANO_CUPS_TIMEOUT sets how long)";
+    return "no answer in " + secondsText(answerSeconds_) + " s from the print scheduler at " + name_ +
+           " (KESTRANO_CUPS_TIMEOUT sets how long)";
   }
   if (noAnswer_ || httpError(http_) != 0) {
     std::string words =
-        "the print scheduler at " + name_ + " closed the connection without an answer";
+        "the connection to the print scheduler at " + name_ + " closed without an answer";
     if (const int error = httpError(http_); error != 0)
       words += std::string(": ") + std::strerror(error);
     return words;

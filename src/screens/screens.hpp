@@ -24,7 +24,9 @@ Next quitProgram(App& app);
 void formFeed(App& app);
 
 // The error display: the message on row 25, answered with Enter; then the main menu.
-Next showError(App& app, int code);
+// `detail`, the device's own words on the failure (UTF-8), goes beside the
+// message on the bottom row, cut to fit.
+Next showError(App& app, int code, const std::string& detail = "");
 
 // The booklet screens.
 

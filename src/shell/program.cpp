@@ -28,13 +28,13 @@ std::string commandLineText(int argc, const char* const* argv) {
 
 int runProgram(App& app, ScreenFn first) {
   Next next{first};
-  std::optional<int> pendingError;
+  std::optional<DeviceError> pendingError;
   for (;;) {
     try {
       if (pendingError) {
-        const int code = *pendingError;
+        const DeviceError error = *pendingError;
         pendingError.reset();
-        next = showError(app, code);
+        next = showError(app, error.code, error.detail);
       }
       if (!next.screen) return 0;
       next = next.screen(app);
@@ -44,7 +44,7 @@ int runProgram(App& app, ScreenFn first) {
         app.console.writeText(errorReport(error.code));
         return error.code;
       }
-      pendingError = error.code;
+      pendingError = error;
     }
   }
 }

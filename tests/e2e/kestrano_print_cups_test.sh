@@ -38,6 +38,6 @@ done
 private_cups_stop_scheduler
 print_batch --printer cups:coupons a.bk b.bk
 [ "$PRINT_STATUS" -eq 1 ] || fail "no scheduler: status $PRINT_STATUS"
-[ "$(cat "$E2E_DIR/err")" = "kestrano-print: a.bk: the printer did not answer (Device Timeout); no booklet before it printed" ] \
+[ "$(cat "$E2E_DIR/err")" = "kestrano-print: a.bk: the printer did not answer (Device Timeout): cannot reach the print scheduler at $PRIVATE_CUPS_SOCKET: there is no such socket; no booklet before it printed" ] \
   || fail "no scheduler: $(cat "$E2E_DIR/err")"
 echo "ok"

@@ -471,7 +471,7 @@ TEST_F(CupsJobTest, ASchedulerKilledWhileItIsWaitedForFailsAtOnce) {
   ASSERT_EQ(finished.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(finished.get(), CupsOutcome::timeOut);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);  // well before the answer time
-  EXPECT_NE(job.message().find("closed the connection"), std::string::npos) << job.message();
+  EXPECT_NE(job.message().find("closed without an answer"), std::string::npos) << job.message();
 }
 
 // A stop key pressed `after` from its making: it answers true from then on,
