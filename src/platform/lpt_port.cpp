@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/posix_disk.hpp"
 #include "platform/signals.hpp"
@@ -97,6 +98,11 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
     if (n < 0 && errno == EINTR) {
       checkSignals();
       continue;
+    }
+    // A regular file fails as the disk under it does (a full disk is not out of paper).
+    if (n < 0 && errno != EAGAIN && !printsAsItGoes_) {
+      const int error = errno;
+      return {taken, PrinterStatus::diskError, diskErrorCode(error, false), path_ + ": " + std::strerror(error)};
     }
     if (n < 0 && errno != EAGAIN) return {taken, printerStatusOf(errno)};
     // The printer is busy: wait for it to take a byte, up to the time-out.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/device_error.hpp"
 #include "paper/printer_stream.hpp"
 #include "support/error_code.hpp"
 #include "support/fakes.hpp"
@@ -50,6 +52,38 @@ TEST(LptPort, ALinkIsFollowedToItsDevice) {
   ASSERT_EQ(symlink(dir.file("no-such-printer").c_str(), dir.file("LPT1").c_str()), 0);
   // A link to a missing device: time-out.
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, "nobody"); }), 24);
+}
+
+// A small file system of the test's own (mounting needs root).
+struct SmallMount {
+  TempDir dir;
+  std::string point = dir.file("mnt");
+  bool mounted = false;
+  SmallMount() {
+    mkdir(point.c_str(), 0755);
+    mounted = mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallMount() {
+    if (mounted) umount(point.c_str());
+  }
+};
+
+TEST(LptPort, ARegularFileOnAFullDiskSaysTheDiskIsFull) {
+  SmallMount small;
+  if (!small.mounted) GTEST_SKIP() << "mounting a small tmpfs needs root (CAP_SYS_ADMIN), which this run has not";
+  LptPort port(small.point + "/LPT1");
+  PrinterStream stream(port);
+  const std::string line(70, 'X');
+  int code = 0;
+  try {
+    for (int i = 0; i < 10000; ++i) stream.printText(line), stream.endLine();
+    stream.endJob();
+  } catch (const DeviceError& error) {
+    code = error.code;
+    EXPECT_NE(error.detail.find("No space left"), std::string::npos) << error.detail;
+    EXPECT_NE(error.detail.find(small.point + "/LPT1"), std::string::npos) << error.detail;
+  }
+  EXPECT_EQ(code, errorCode::diskFull);  // not 27, out of paper
 }
 
 TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
