@@ -17,9 +17,11 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
   for (const NamedBooklet& named : booklets) {
     const long before = done.coupons;
     long started = 0;  // coupons of this booklet begun
+    JobResult job;
     try {
-      printBookletRun(printer, setup, named.booklet, choices, [&] {
+      job = printBookletRun(printer, setup, named.booklet, choices, [&] {
         done.coupons = before + started++;
+        done.jobUnderWay = true;
         if (between) between(done);
         return false;
       });
@@ -29,12 +31,14 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       outcome.failedDetail = error.detail;
       return outcome;
     } catch (...) {
-      printer.abandonJob();  // nothing of a stopped job is delivered
+      printer.abandonJob();  // nothing of a job ended by a signal is delivered
       throw;
     }
+    outcome.codesLeftOut.push_back(job.codesLeftOut);
     ++outcome.printed;
     done.booklets = outcome.printed;
     done.coupons = before + couponsOf(named.booklet, choices);
+    done.jobUnderWay = false;
     if (between) between(done);
   }
   return outcome;

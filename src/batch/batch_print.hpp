@@ -15,12 +15,14 @@ namespace kestrano {
 struct BatchProgress {
   int booklets = 0;  // booklets printed whole
   long coupons = 0;  // coupons handed to the printer
+  bool jobUnderWay = false;  // booklet `booklets` has begun
 };
 
 struct BatchOutcome {
   int printed = 0;                // booklets printed whole, from the first
   std::optional<int> failedCode;  // the printer's error code at booklet `printed`
   std::string failedDetail;       // the printer's own words on it (a queue and why), if any
+  std::vector<int> codesLeftOut;  // of each booklet printed: coupons without their payment code
 };
 
 // The coupons of a booklet that `choices` prints.

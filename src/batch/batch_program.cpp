@@ -1,5 +1,7 @@
 #include "batch/batch_program.hpp"
 
+#include <utility>
+
 #include "batch/batch_booklets.hpp"
 #include "batch/batch_print.hpp"
 #include "batch/failure_words.hpp"
@@ -69,32 +71,51 @@ bool checkScanLines(const BatchCommandLine& line, BatchMachine& machine, const S
   return good;
 }
 
-// printBooklets on one chunk of the list after another, so that only a chunk
-// is held; the name of the booklet the printer failed at, if it did.
-BatchOutcome printEveryBooklet(PrinterStream& printer, const SetupRecord& setup,
-                               BookletList& booklets, const RunChoices& choices,
-                               const std::function<void(const BatchProgress&)>& between,
-                               std::string& failedName) {
+// What printing the whole list came to, with the names that the report needs.
+struct ListOutcome {
   BatchOutcome outcome;
+  std::string failedName;  // the booklet the printer failed at
+  std::vector<std::pair<std::string, int>> codesLeftOut;  // booklets whose coupons lost a code
+  BatchProgress reached;   // at the last look between coupons
+  std::string underWay;    // the booklet whose job was under way then
+};
+
+// printBooklets on one chunk of the list after another, so that only a chunk is held.
+void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, BookletList& booklets,
+                       const RunChoices& choices,
+                       const std::function<void(const BatchProgress&)>& between, ListOutcome& all) {
   BatchProgress before;  // what the chunks before this one printed
   std::vector<NamedBooklet> chunk;
   for (booklets.rewind(); booklets.next(chunk);) {
     BatchProgress done = before;
     const BatchOutcome part =
         printBooklets(printer, setup, chunk, choices, [&](const BatchProgress& inChunk) {
-          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons};
+          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons, inChunk.jobUnderWay};
+          all.reached = done;
+          all.underWay = inChunk.jobUnderWay ? chunk[static_cast<size_t>(inChunk.booklets)].name : "";
           between(done);
         });
-    outcome.printed = before.booklets + part.printed;
+    all.outcome.printed = before.booklets + part.printed;
+    for (size_t i = 0; i < part.codesLeftOut.size(); ++i) {
+      if (part.codesLeftOut[i] > 0) all.codesLeftOut.emplace_back(chunk[i].name, part.codesLeftOut[i]);
+    }
     if (part.failedCode) {
-      outcome.failedCode = part.failedCode;
-      outcome.failedDetail = part.failedDetail;
-      failedName = chunk[static_cast<size_t>(part.printed)].name;
-      break;
+      all.outcome.failedCode = part.failedCode;
+      all.outcome.failedDetail = part.failedDetail;
+      all.failedName = chunk[static_cast<size_t>(part.printed)].name;
+      return;
     }
     before = done;
   }
-  return outcome;
+}
+
+// How far a batch ended from outside came: the booklets printed whole, and
+// the one whose job was given up.
+std::string interruptedText(size_t booklets, const ListOutcome& all) {
+  std::string text = "ended before the batch was done: " + std::to_string(all.reached.booklets) + " of " +
+                     std::to_string(booklets) + " booklets printed whole";
+  if (!all.underWay.empty()) text += "; " + all.underWay + " was dropped";
+  return text;
 }
 
 }  // namespace
@@ -121,23 +142,29 @@ int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
   PrinterStream printer(*port);
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
-  std::string failedName;
-  const BatchOutcome outcome = printEveryBooklet(
-      printer, setup, booklets, choices,
-      [&](const BatchProgress& done) {
-        if (machine.checkStop) machine.checkStop();
-        progress.update(done.booklets, done.coupons);
-      },
-      failedName);
-  progress.clear();
-  if (const int left = port->codesLeftOut(); left > 0) {
-    machine.say(
-        std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
-        " printed without a payment code: no free cells on the coupon were big enough for it");
+  ListOutcome all;
+  try {
+    printEveryBooklet(
+        printer, setup, booklets, choices,
+        [&](const BatchProgress& done) {
+          if (machine.checkStop) machine.checkStop();
+          progress.update(done.booklets, done.coupons);
+        },
+        all);
+  } catch (...) {
+    // Ended from outside (a signal): how far the batch came, then the end.
+    progress.clear();
+    machine.say(interruptedText(booklets.size(), all));
+    throw;
   }
-  if (outcome.failedCode) {
-    machine.say(failedName + ": " + printFailure(*outcome.failedCode, outcome.failedDetail) + "; " +
-                printedBefore(outcome.printed));
+  progress.clear();
+  for (const auto& [name, left] : all.codesLeftOut) {
+    machine.say(name + ": " + std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
+                " printed without a payment code: no free cells on the coupon were big enough for it");
+  }
+  if (all.outcome.failedCode) {
+    machine.say(all.failedName + ": " + printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
+                printedBefore(all.outcome.printed));
     return 1;
   }
   return 0;

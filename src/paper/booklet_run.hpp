@@ -19,10 +19,13 @@ struct RunChoices {
   int lastCoupon = 0;   // the due dates of the whole run (0: to the last coupon)
 };
 
-// The coupons of the booklet, until the last one or until `stopRequested`
-// says so between two coupons (it is asked before every coupon); the job is
-// ended either way. The parts that every coupon shares are laid out once and copied.
-void printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+// The coupons of the booklet as one job, until the last one or until
+// `stopRequested` says so between two coupons (it is asked before every
+// coupon) or the port's wait is stopped by the key. The job is ended whole, or
+// given up when stopped (nothing of it is delivered where it can be taken
+// back); a failure throws its DeviceError. The parts that every coupon shares
+// are laid out once and copied.
+JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                      const RunChoices& choices, const std::function<bool()>& stopRequested);
 
 }  // namespace kestrano

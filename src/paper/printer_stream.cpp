@@ -185,13 +185,23 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
   handedColumn_ = column_;
   used_ = 0;
   lineEnds_.clear();
-  port_.abandonJob();
+  if (result.status == PrinterStatus::stopped) {
+    giveUp(JobEnd::stopped, 0);
+    throw PrintStopped{};
+  }
+  giveUp(JobEnd::failed, errorCodeOf(result));
+  throw DeviceError{lastJob_.errorCode, result.detail};
+}
+
+void PrinterStream::giveUp(JobEnd why, int errorCode) {
+  port_.abandonJob(why);
   askPort();
-  if (result.status == PrinterStatus::stopped) throw PrintStopped{};
-  throw DeviceError{errorCodeOf(result), result.detail};
+  lastJob_ = JobResult{why, errorCode, {}, port_.codesLeftOut() - codesLeftOutBefore_};
 }
 
 void PrinterStream::startJob(const JobTicket& ticket) {
+  codesLeftOutBefore_ = port_.codesLeftOut();
+  lastJob_ = {};
   port_.startJob(ticket);
   askPort();
 }
@@ -210,21 +220,30 @@ void PrinterStream::couponEnds() {
   port_.couponEnds();
 }
 
-void PrinterStream::endJob() {
+JobResult PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
   askPort();
   // A job delivered at its end can be stopped while it is handed over.
-  if (result.status == PrinterStatus::stopped) throw PrintStopped{};
-  if (result.status != PrinterStatus::taken) throw DeviceError{errorCodeOf(result), result.detail};
+  const int codesLeftOut = port_.codesLeftOut() - codesLeftOutBefore_;
+  if (result.status == PrinterStatus::stopped) {
+    lastJob_ = JobResult{JobEnd::stopped, 0, {}, codesLeftOut};
+    throw PrintStopped{};
+  }
+  if (result.status != PrinterStatus::taken) {
+    lastJob_ = JobResult{JobEnd::failed, errorCodeOf(result), {}, codesLeftOut};
+    throw DeviceError{lastJob_.errorCode, result.detail};
+  }
+  lastJob_ = JobResult{JobEnd::finished, 0, port_.lastPlace(), codesLeftOut};
+  return lastJob_;
 }
 
-void PrinterStream::abandonJob() {
+JobResult PrinterStream::abandonJob(JobEnd why) {
   used_ = 0;
   lineEnds_.clear();
   column_ = handedColumn_;
-  port_.abandonJob();
-  askPort();
+  giveUp(why, why == JobEnd::failed ? lastJob_.errorCode : 0);
+  return lastJob_;
 }
 
 }  // namespace kestrano

@@ -10,7 +10,8 @@
 
 namespace kestrano {
 
-// A key stopped the job while the printer took nothing: the job is abandoned.
+// The stop key ended the port's wait for a destination that delivers at the
+// job's end: the job is given up.
 struct PrintStopped {};
 // What a stretch of layout sent, kept to be sent again: the bytes with their
 // line ends, where those line ends fall, and the columns it began and ended at.
@@ -39,13 +40,18 @@ class PrinterStream {
   void flush();
   // Tells the port of the job that the next bytes begin.
   void startJob(const JobTicket& ticket);
-  // Flushes and closes the printer job; a refusal throws its DeviceError.
-  void endJob();
-  // Drops what was not yet handed over and closes the job (after a failure).
-  void abandonJob();
+  // Flushes and closes the printer job, whole; a refusal throws its
+  // DeviceError, a stop by key PrintStopped.
+  JobResult endJob();
+  // Drops what was not yet handed over and gives the job up: stopped by the
+  // key, or failed (a failure, or the program ended).
+  JobResult abandonJob(JobEnd why = JobEnd::failed);
+  // What became of the job last ended or given up.
+  const JobResult& lastJob() const { return lastJob_; }
 
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
+  bool hasPrintHead() const { return port_.hasPrintHead(); }
   bool wantsCouponMarks() const { return port_.wantsCouponMarks(); }
   // Marks a coupon's start and end among the bytes, for a port that wants them.
   void couponStarts(const std::string& codeText);
@@ -70,8 +76,11 @@ class PrinterStream {
   [[noreturn]] void fail(size_t taken, const PortResult& result);
   int columnAfter(size_t taken) const;
   void askPort();
+  void giveUp(JobEnd why, int errorCode);
 
   PrinterPort& port_;
+  JobResult lastJob_;
+  int codesLeftOutBefore_ = 0;  // the port's count when the job started
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
   // Bytes not yet handed to the port (on the heap: too large for a stack).

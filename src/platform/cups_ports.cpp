@@ -49,6 +49,9 @@ std::unique_ptr<CupsJob> startCupsJob(const std::string& queue, const JobTicket&
   return job;
 }
 
+// Where a job the scheduler took went: its queue and number.
+JobPlace placeOf(const CupsJob& job) { return {{}, job.queue(), job.jobId()}; }
+
 }  // namespace
 
 PortResult CupsDocument::open(const JobTicket& ticket, double sheetWidth, double sheetHeight) {
@@ -65,6 +68,7 @@ PortResult CupsDocument::write(std::span<const std::uint8_t> bytes) {
 
 PortResult CupsDocument::finish() {
   const PortResult result = resultOf(job_->finish(), *job_);
+  place_ = placeOf(*job_);
   job_.reset();
   return result;
 }
@@ -75,7 +79,7 @@ void CupsDocument::abandon() {
 }
 
 void CupsRawPort::startJob(const JobTicket& ticket) {
-  abandonJob();
+  abandonJob(JobEnd::failed);
   ticket_ = ticket;
 }
 
@@ -87,7 +91,7 @@ PortResult CupsRawPort::send(const std::uint8_t* bytes, size_t count) {
   }
   const PortResult result = resultOf(job_->write(bytes, count), *job_);
   if (result.status != PrinterStatus::taken) {
-    abandonJob();
+    abandonJob(JobEnd::failed);
     return result;
   }
   return {count, PrinterStatus::taken};
@@ -96,11 +100,12 @@ PortResult CupsRawPort::send(const std::uint8_t* bytes, size_t count) {
 PortResult CupsRawPort::endJob() {
   if (!job_) return {};
   const PortResult result = resultOf(job_->finish(), *job_);
+  place_ = placeOf(*job_);
   job_.reset();
   return result;
 }
 
-void CupsRawPort::abandonJob() {
+void CupsRawPort::abandonJob(JobEnd) {
   if (job_) job_->abandon();
   job_.reset();
 }

@@ -23,11 +23,13 @@ class CupsDocument : public DocumentSink {
   PortResult write(std::span<const std::uint8_t> bytes) override;
   PortResult finish() override;
   void abandon() override;
+  JobPlace place() const override { return place_; }
 
  private:
   std::string queue_;
   std::function<bool()> keyPressed_;
   std::unique_ptr<CupsJob> job_;
+  JobPlace place_;
 };
 
 // The raw bytes of a job, submitted to a queue as a raw job.
@@ -38,14 +40,17 @@ class CupsRawPort : public PrinterPort {
   void startJob(const JobTicket& ticket) override;
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
-  void abandonJob() override;
+  void abandonJob(JobEnd why) override;
+  JobPlace lastPlace() const override { return place_; }
   bool printsAsItGoes() const override { return false; }
+  bool hasPrintHead() const override { return false; }
 
  private:
   std::string queue_;
   std::function<bool()> keyPressed_;
   JobTicket ticket_;
   std::unique_ptr<CupsJob> job_;
+  JobPlace place_;
 };
 
 }  // namespace kestrano

@@ -31,18 +31,22 @@ namespace {
 
 constexpr int sliceMs = 50;  // how often a wait looks for a signal and the stop key
 
+}  // namespace
+
+// Before the job's first byte nothing of it is on paper, so the stop key may
+// end a wait for the printer then, except in a paper advance, which is never stopped.
+bool LptPort::stopAsked() const { return !paperAdvance_ && stopRequested_ && stopRequested_(); }
+
 // Waits for the exclusive lock on `fd`, as long as the time-out allows.
-PrinterStatus lockExclusively(int fd, int timeoutMs, const std::function<bool()>& stop) {
+PrinterStatus LptPort::lockExclusively(int fd) {
   for (int waited = 0;; waited += sliceMs) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return PrinterStatus::taken;
     if (errno != EWOULDBLOCK && errno != EINTR) return printerStatusOf(errno);
-    if (waited >= timeoutMs) return PrinterStatus::timeOut;
-    if (stop && stop()) return PrinterStatus::stopped;
+    if (waited >= timeoutMs_) return PrinterStatus::timeOut;
+    if (stopAsked()) return PrinterStatus::stopped;
     sleepSeconds(sliceMs / 1000.0);
   }
 }
-
-}  // namespace
 
 // A job holds an exclusive lock for its whole length, so that another
 // program's job waits and then follows whole. A regular file or a device is
@@ -58,7 +62,7 @@ PrinterStatus LptPort::open() {
   if (isFifo_) {
     lockFd_ = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd_ < 0) return printerStatusOf(errno);
-    if (const PrinterStatus s = lockExclusively(lockFd_, timeoutMs_, stopRequested_); s != PrinterStatus::taken) {
+    if (const PrinterStatus s = lockExclusively(lockFd_); s != PrinterStatus::taken) {
       return s;
     }
   }
@@ -70,12 +74,19 @@ PrinterStatus LptPort::open() {
     if (fd_ >= 0) break;
     // A FIFO whose spooler is between two jobs has no reader for a moment.
     if (!isFifo_ || errno != ENXIO || waited >= timeoutMs_) return printerStatusOf(errno);
-    if (stopRequested_ && stopRequested_()) return PrinterStatus::stopped;
+    if (stopAsked()) return PrinterStatus::stopped;
     sleepSeconds(sliceMs / 1000.0);
   }
   struct stat opened {};
   printsAsItGoes_ = !(fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode));
-  if (!isFifo_) return lockExclusively(fd_, timeoutMs_, stopRequested_);
+  if (isFifo_) return PrinterStatus::taken;
+  if (const PrinterStatus s = lockExclusively(fd_); s != PrinterStatus::taken) return s;
+  // Under the lock the file's end is where this job begins; a job that does
+  // not finish is cut back to it.
+  if (!printsAsItGoes_) {
+    jobStart_ = ::lseek(fd_, 0, SEEK_END);
+    if (jobStart_ < 0) return printerStatusOf(errno);
+  }
   return PrinterStatus::taken;
 }
 
@@ -121,15 +132,21 @@ PrinterStatus LptPort::waitWritable() {
     }
     if (r < 0 || (ready.revents & (POLLERR | POLLHUP)) != 0) return PrinterStatus::ioError;
     if (r > 0) return PrinterStatus::taken;
-    // A key pressed while the printer takes nothing stops the run at once.
-    if (stopRequested_ && stopRequested_()) return PrinterStatus::stopped;
+    // No stop key here: a coupon handed over is never cut.
   }
   return PrinterStatus::timeOut;
 }
 
-// Before a FIFO's lock is given up after a whole job, the spooler is let see
-// the end of it: the pipe drained, then a moment for its reader to reach the end.
+// Before a FIFO's lock is given up after a job it printed, the spooler is let
+// see the end of it: the pipe drained, then a moment for its reader to reach
+// the end. A regular file that is not to keep the job is cut back to where the
+// job began, still under its lock.
 void LptPort::closeJob(bool whole) {
+  if (fd_ >= 0 && jobStart_ >= 0 && !whole) {
+    while (::ftruncate(fd_, jobStart_) != 0 && errno == EINTR) {
+    }
+  }
+  jobStart_ = -1;
   if (fd_ >= 0 && isFifo_ && whole) {
     for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
       int unread = 0;
@@ -145,11 +162,18 @@ void LptPort::closeJob(bool whole) {
   printsAsItGoes_ = true;  // until the next job's open says what the printer is
 }
 
+void LptPort::startJob(const JobTicket& ticket) {
+  closeJob(false);
+  paperAdvance_ = ticket.paperAdvance;
+}
+
 PortResult LptPort::endJob() {
   closeJob(true);
   return {};
 }
 
-void LptPort::abandonJob() { closeJob(false); }
+// A device or a FIFO has printed what it took, and a stop comes only between
+// two coupons: the spooler is let see the end of a stopped job as of a whole one.
+void LptPort::abandonJob(JobEnd why) { closeJob(why == JobEnd::stopped && jobStart_ < 0); }
 
 }  // namespace kestrano

@@ -19,9 +19,8 @@ class PdfFolder : public DocumentSink {
   PortResult write(std::span<const std::uint8_t> bytes) override;
   PortResult finish() override;
   void abandon() override;
+  JobPlace place() const override { return {lastFile_, {}, 0}; }
 
-  // The file the last whole job was given.
-  const std::string& lastFile() const { return lastFile_; }
 
  private:
   PortResult flush();

@@ -46,12 +46,10 @@ PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheet
                            PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine)
     : sink_(std::move(sink)), sheets_(sheets), code_(code), scanLine_(std::move(scanLine)) {}
 
-PdfPagesPort::~PdfPagesPort() {
-  abandonJob();
-}
+PdfPagesPort::~PdfPagesPort() { abandonJob(JobEnd::failed); }
 
 void PdfPagesPort::startJob(const JobTicket& ticket) {
-  abandonJob();
+  abandonJob(JobEnd::failed);
   ticket_ = ticket;
 }
 
@@ -142,7 +140,7 @@ PortResult PdfPagesPort::endJob() {
   return sink_->finish();
 }
 
-void PdfPagesPort::abandonJob() {
+void PdfPagesPort::abandonJob(JobEnd) {
   if (job_) abandon();
 }
 

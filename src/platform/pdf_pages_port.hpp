@@ -32,6 +32,8 @@ class DocumentSink {
   virtual PortResult finish() = 0;
   // Nothing is delivered.
   virtual void abandon() = 0;
+  // Where the last document delivered went.
+  virtual JobPlace place() const { return {}; }
 };
 
 class PdfPagesPort : public PrinterPort {
@@ -43,8 +45,10 @@ class PdfPagesPort : public PrinterPort {
   void startJob(const JobTicket& ticket) override;
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   PortResult endJob() override;
-  void abandonJob() override;
+  void abandonJob(JobEnd why) override;
+  JobPlace lastPlace() const override { return sink_->place(); }
   bool printsAsItGoes() const override { return false; }
+  bool hasPrintHead() const override { return false; }
   bool wantsCouponMarks() const override { return code_ != PaymentCodeKind::none || scanLine_; }
   void couponStarts(const std::string& codeText) override;
   void couponEnds() override;

@@ -105,6 +105,10 @@ void retypeField(App& app, std::uint8_t key) {
 // Each key that stays on the screen enters it again, which draws it anew.
 Next editBooklet(App& app) {
   drawEditScreen(app);
+  if (!app.statusNote.empty()) {
+    app.console.writeAt(25, 1, app.statusNote);  // once, after the print run that left it
+    app.statusNote.clear();
+  }
   const std::uint8_t key = app.console.readKeyFolded();
   switch (key) {
     case keyCode::esc:

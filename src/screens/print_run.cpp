@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "console/device_error.hpp"
 #include "console/frames.hpp"
+#include "files/utf8_to_cp437.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/scan_line_check.hpp"
 #include "screens/screens.hpp"
@@ -106,6 +108,38 @@ class StopKey {
   std::chrono::steady_clock::time_point lastLook_{};
 };
 
+// Keys typed while the printer worked belong to no later question.
+void dropTypedKeys(Console& console) {
+  while (!console.pollKey().empty()) {
+  }
+}
+
+// Where a finished job went, and the coupons that lost their payment code,
+// for the bottom line of the screen that follows (at most 79 columns).
+std::string jobNote(const JobResult& job) {
+  if (job.end != JobEnd::finished) return {};
+  std::string note;
+  if (!job.place.file.empty()) {
+    note = "Saved as " + job.place.file;
+  } else if (job.place.jobId > 0) {
+    note = "Sent to " + job.place.queue + " as job " + std::to_string(job.place.jobId);
+  }
+  if (job.codesLeftOut > 0) {
+    if (!note.empty()) note += "; ";
+    note += std::to_string(job.codesLeftOut) + (job.codesLeftOut == 1 ? " coupon" : " coupons") +
+            " without a payment code";
+  }
+  if (const Cp437Text shown = utf8ToCp437(note); shown.status == Cp437Text::Status::ok) {
+    note = shown.bytes;
+  } else {
+    for (char& ch : note) {
+      if (static_cast<unsigned char>(ch) >= 128) ch = '?';  // a name not in the code page
+    }
+  }
+  if (note.size() > 79) note = note.substr(0, 76) + "...";
+  return note;
+}
+
 }  // namespace
 
 Next printBooklet(App& app) {
@@ -124,17 +158,22 @@ Next printBooklet(App& app) {
       return {mainMenu};
     }
   }
-  if (!askAlignment(app)) return {mainMenu};
+  // Paper is lined up only where there is a print head.
+  if (app.printer.hasPrintHead() && !askAlignment(app)) return {mainMenu};
 
   trapErrors(app);
   app.console.clearScreen();
   app.console.writeAt(12, 25, "Press any key to stop printing");
+  JobResult job;
   try {
     const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
-    printBookletRun(app.printer, app.setup, app.booklet, choices, StopKey(app));
-  } catch (const PrintStopped&) {
-    // Stopped while the printer held the run: as a stop between two coupons.
+    job = printBookletRun(app.printer, app.setup, app.booklet, choices, StopKey(app));
+  } catch (const DeviceError&) {
+    dropTypedKeys(app.console);
+    throw;
   }
+  dropTypedKeys(app.console);
+  app.statusNote = jobNote(job);
   return {editBooklet};
 }
 

@@ -36,7 +36,7 @@ class SharedPort : public PrinterPort {
     return port_.send(bytes, count);
   }
   PortResult endJob() override { return port_.endJob(); }
-  void abandonJob() override { port_.abandonJob(); }
+  void abandonJob(JobEnd why) override { port_.abandonJob(why); }
   bool printsAsItGoes() const override { return port_.printsAsItGoes(); }
 
  private:
@@ -562,7 +562,7 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   EXPECT_EQ(run({"plain.bk", "wide.bk"}), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0],
-            "2 coupons were printed without a payment code: no free cells on the coupon were big "
+            "wide.bk: 2 coupons were printed without a payment code: no free cells on the coupon were big "
             "enough for it");
 }
 

@@ -172,21 +172,54 @@ TEST(LptPort, APrinterThatTakesNothingTimesOut) {
   close(reader);
 }
 
-TEST(LptPort, AKeyWhileThePrinterTakesNothingStopsTheJobAtOnce) {
+// Bytes on their way to a printer that prints as it goes are never cut by
+// the key: only a printer that takes nothing for the time-out ends the job.
+TEST(LptPort, AKeyNeverCutsWhatAPrinterIsTaking) {
   TempDir dir;
   const std::string fifo = dir.file("LPT1");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
   ASSERT_GE(reader, 0);
-  LptPort port(fifo);  // the full ten seconds: the key must not wait for them
+  LptPort port(fifo, 1);  // a one-second time-out for the test
   int asked = 0;
-  port.onWait([&asked] { return ++asked == 3; });
+  port.onWait([&asked] { return ++asked > 0; });  // a key is down all along
   PrinterStream stream(port);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(printJob(stream, std::string(1 << 20, 'x')), PrintStopped);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(1 << 20, 'x')); }), 24);
+  EXPECT_EQ(asked, 0);
   close(reader);
+}
+
+// A job that waits for a regular file held by another program's job answers
+// the key at once, and leaves the file as it was.
+TEST(LptPort, AKeyStopsTheWaitForARegularFileAtOnce) {
+  TempDir dir;
+  const std::string lpt = dir.file("LPT1");
+  LptPort holder(lpt);
+  PrinterStream holding(holder);
+  holding.printText("held");
+  holding.flush();
+  LptPort waiting(lpt);  // the full ten seconds: the key must not wait for them
+  std::chrono::steady_clock::time_point pressed{};
+  waiting.onWait([&] {
+    if (pressed == std::chrono::steady_clock::time_point{}) pressed = std::chrono::steady_clock::now();
+    return true;
+  });
+  PrinterStream stream(waiting);
+  stream.startJob({});
+  EXPECT_THROW(printJob(stream, "waits"), PrintStopped);
+  const auto answered = std::chrono::steady_clock::now() - pressed;
+  EXPECT_LT(answered, std::chrono::milliseconds(200));
+  EXPECT_EQ(stream.lastJob().end, JobEnd::stopped);
+  holding.endJob();
+  EXPECT_EQ(dir.read("LPT1"), "held");
+
+  // A paper advance is not stopped: it waits for the printer, then moves the paper.
+  LptPort advancing(lpt, 1);
+  advancing.onWait([] { return true; });
+  PrinterStream advance(advancing);
+  advance.startJob({PaperKind::standard, {}, {}, true});
+  EXPECT_EQ(errorCodeOf([&] { printJob(advance, "advanced"); }), 0);
+  EXPECT_EQ(dir.read("LPT1"), "held" "advanced\r\n");
 }
 
 TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {

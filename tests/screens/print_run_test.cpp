@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/device_error.hpp"
 #include "paper/coupon.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
@@ -183,6 +184,65 @@ TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
   named.terminal.type(answers(false, PaperKind::standard));
   named.run(mainMenu);
   EXPECT_EQ(test::lineFeeds(named.port.paper), 66);
+}
+
+// A destination without a print head (pages drawn, a spool) has no paper to
+// line up: the run starts after the paper question, and the edit screen then
+// says where the job went, once.
+TEST_F(PrintRunTest, WithoutAPrintHeadTheRunStartsAtOnceAndSaysWhereTheJobWent) {
+  struct Case {
+    JobPlace place;
+    int codesLeftOut;
+    std::string note;
+  } cases[] = {
+      {{"coupons/A-1-20270101-120000.pdf", {}, 0}, 0, "Saved as coupons/A-1-20270101-120000.pdf"},
+      {{{}, "office", 42}, 0, "Sent to office as job 42"},
+  };
+  for (const Case& c : cases) {
+    TestApp r;
+    r.useDeliveredSetup();
+    r.app.booklet = sampleBooklet(2);
+    r.port.printHead = false;
+    r.port.place = c.place;
+    r.terminal.type("N1");  // no key for the paper's alignment
+    EXPECT_EQ(printBooklet(r.app).screen, &editBooklet) << c.note;
+    EXPECT_EQ(r.port.jobsEnded, 1) << c.note;
+    for (const Screen& frame : r.terminal.frames) {
+      EXPECT_EQ(frame.rowText(12).find("PAPER PERF"), std::string::npos) << c.note;
+    }
+    r.terminal.pressEsc();
+    EXPECT_EQ(editBooklet(r.app).screen, &mainMenu);
+    EXPECT_EQ(r.row(25), test::padRow(c.note)) << c.note;
+    EXPECT_EQ(r.row(10).substr(0, 12), " [1-6] Edit ");
+    r.terminal.pressEsc();
+    editBooklet(r.app);
+    EXPECT_EQ(r.row(25), std::string(80, ' '));  // said once
+  }
+}
+
+// Keys typed while the printer worked are not left for a later question:
+// after a whole run, and before the error display of a failed one.
+TEST_F(PrintRunTest, KeysTypedDuringARunAreDropped) {
+  for (const bool fails : {false, true}) {
+    TestApp r;
+    r.useDeliveredSetup();
+    r.app.booklet = sampleBooklet(10);
+    r.port.asItGoes = false;  // a file: ten coupons are one block, handed over at the job's end
+    if (fails) r.port.failAt = 2000;
+    bool typed = false;
+    r.port.onTaken = [&](const std::string&) {
+      if (!typed) r.terminal.type("abc");
+      typed = true;
+    };
+    r.terminal.type(answers(false, PaperKind::standard));
+    if (fails) {
+      EXPECT_THROW(printBooklet(r.app), DeviceError);
+    } else {
+      EXPECT_EQ(printBooklet(r.app).screen, &editBooklet);
+    }
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(r.terminal.keys.empty()) << fails;
+  }
 }
 
 }  // namespace

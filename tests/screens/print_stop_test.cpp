@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "paper/coupon.hpp"
 #include "screens/print_support.hpp"
@@ -58,14 +59,15 @@ TEST(StopKey, AKeyDuringCouponFourOfTenStopsAfterIt) {
   EXPECT_EQ(paper.substr(paper.size() - 5), "\r\n \r\n");
   EXPECT_EQ(t.app.booklet, sampleBooklet(10));
   EXPECT_FALSE(t.port.jobOpen);
-  EXPECT_EQ(t.port.jobsEnded, 1);
+  EXPECT_EQ(t.port.abandonedAs, std::vector<JobEnd>{JobEnd::stopped});  // what it printed stays
   EXPECT_TRUE(t.app.trapOn);
 }
 
 // A printer that does not print as it goes (a file) gets whole blocks, and
 // the terminal is not asked for the key at every coupon; a key pressed while
-// a block is written still stops the run within a few coupons.
-TEST(StopKey, AKeyStopsAFileRunWithinAFewCoupons) {
+// a block is written stops the run before the next block, and the job is
+// given up whole, not ended as if it were.
+TEST(StopKey, AKeyStopsAFileRunBeforeTheNextBlockAndDropsTheJob) {
   test::TestApp rig;
   rig.useDeliveredSetup();
   auto& port = rig.port;
@@ -82,24 +84,12 @@ TEST(StopKey, AKeyStopsAFileRunWithinAFewCoupons) {
   EXPECT_EQ(printBooklet(rig.app).screen, &editBooklet);
   EXPECT_TRUE(rig.terminal.keys.empty());
 
-  test::TestApp whole;
-  whole.useDeliveredSetup();
-  whole.app.booklet = sampleBooklet(2000);
-  const std::string full = test::printWith(whole, false, PaperKind::blankForms);
-  const std::string& paper = port.paper;
-  ASSERT_LT(paper.size(), full.size());
-  EXPECT_EQ(full.substr(0, paper.size()), paper);
-  // The next coupon's first line, the letterhead's, follows where the paper ends.
-  const size_t next = full.find("KESTRANO SAMPLE LENDING\r\n", paper.size());
-  EXPECT_EQ(full.find_first_not_of(' ', paper.size()), next);
-  auto coupons = [](std::string_view text) {
-    int count = 0;
-    for (size_t at = 0; (at = text.find(" OF 2000 ", at)) != std::string_view::npos; ++at) ++count;
-    return count;
-  };
-  const int printed = coupons(paper);
-  EXPECT_LE(printed, coupons(std::string_view(paper).substr(0, pressedAfter)) + 10);
-  EXPECT_LT(rig.terminal.polls, printed / 4);
+  EXPECT_GT(pressedAfter, 0u);
+  EXPECT_EQ(port.paper.size(), pressedAfter);  // nothing handed over after the key
+  EXPECT_EQ(port.jobsEnded, 0);
+  EXPECT_EQ(port.abandonedAs, std::vector<JobEnd>{JobEnd::stopped});
+  EXPECT_EQ(rig.app.printer.lastJob().end, JobEnd::stopped);
+  EXPECT_LT(rig.terminal.polls, 2000 / 4);
 }
 
 }  // namespace

@@ -91,11 +91,14 @@ class CapturePort : public PrinterPort {
     jobOpen = false;
     return {};
   }
-  void abandonJob() override {
+  void abandonJob(JobEnd why) override {
     ++jobsAbandoned;
-    endJob();
+    abandonedAs.push_back(why);
+    jobOpen = false;
   }
   bool printsAsItGoes() const override { return asItGoes; }
+  bool hasPrintHead() const override { return printHead; }
+  JobPlace lastPlace() const override { return place; }
 
   std::string paper;
   // Told of the whole paper after every block taken (to act at a chosen coupon).
@@ -103,6 +106,9 @@ class CapturePort : public PrinterPort {
   bool jobOpen = false;
   int jobsEnded = 0;
   int jobsAbandoned = 0;
+  std::vector<JobEnd> abandonedAs;  // why each job was given up
+  bool printHead = true;
+  JobPlace place;  // where every finished job went
   std::vector<JobTicket> tickets;  // every job's ticket, in order
   bool asItGoes = true;            // as a device or a FIFO
   int sends = 0;
