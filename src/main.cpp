@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     MachineClock clock;
     Console console(terminal, *speaker, clock);
     PosixDisk disk;
-    auto port = openPrinter(line.print, [&terminal] { return terminal.pollKey().has_value(); });
+    auto port = openPrinter(line.print, disk, [&terminal] { return terminal.pollKey().has_value(); });
     PrinterStream printer(*port);
     App app(console, disk, printer);
     app.booklet.fileName = line.bookletName;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   try {
     PosixDisk disk;
     BatchMachine machine(disk);
-    machine.openPort = [&line] { return openPrinter(line.print); };
+    machine.openPort = [&line, &disk] { return openPrinter(line.print, disk); };
     machine.say = say;
     machine.terminal = isatty(STDERR_FILENO) == 1;
     machine.progressOut = [](std::string_view text) {

@@ -4,6 +4,7 @@
 // written and closed, with failures thrown as numbered DeviceErrors.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ class OutputFile {
   virtual void close() = 0;
 };
 
+// A file that never takes the place of another: written under a temporary
+// name, it is given its name only when close() succeeds.
+class NewFile : public OutputFile {
+ public:
+  // The name close() gave it.
+  virtual const std::string& name() const = 0;
+};
+
+// The name of a new file's copy `n` (1 for the first choice); empty: none left.
+using CopyNames = std::function<std::string(int n)>;
+
 struct DirectoryEntry {
   std::string name;
   bool directory = false;
@@ -37,6 +49,9 @@ class Disk {
   virtual ~Disk() = default;
   virtual std::unique_ptr<InputFile> openRead(const std::string& name) = 0;
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
+  // A new file in the folder of names(1), named at close() with the first of
+  // names(1), names(2) ... that no file has; a file already there is never replaced.
+  virtual std::unique_ptr<NewFile> createNew(const CopyNames& names) = 0;
   // The entries of the current directory in the file system's order.
   virtual std::vector<DirectoryEntry> list() = 0;
   virtual std::uint64_t freeBytes() = 0;

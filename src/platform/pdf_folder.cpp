@@ -1,20 +1,14 @@
 #include "platform/pdf_folder.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <ctime>
 
-#include "platform/posix_disk.hpp"
+#include "console/device_error.hpp"
 
 namespace kestrano {
 namespace {
 
-PortResult diskFailure(int error) { return {0, PrinterStatus::diskError, diskErrorCode(error, false)}; }
+PortResult diskFailure(const DeviceError& error) { return {0, PrinterStatus::diskError, error.code}; }
 
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
@@ -25,10 +19,16 @@ std::string timeStamp() {
   return text;
 }
 
+constexpr int mostCopies = 999;
+
+std::string copyName(const std::string& stem, int n) { return stem + "-" + std::to_string(n) + ".pdf"; }
+
 }  // namespace
 
-std::string fileNameOf(const std::string& account, const std::string& customerName) {
-  const std::string& source = account.find_first_not_of(' ') != std::string::npos ? account : customerName;
+namespace {
+
+// The letters, digits, '-' and '.' of a text, anything else one '_'.
+std::string nameLetters(const std::string& source) {
   std::string name;
   for (const char ch : source) {
     const auto c = static_cast<unsigned char>(ch);
@@ -40,21 +40,27 @@ std::string fileNameOf(const std::string& account, const std::string& customerNa
     if (name.size() == 40) break;
   }
   while (!name.empty() && (name.back() == '_' || name.back() == '.')) name.pop_back();
-  while (!name.empty() && name.front() == '.') name.erase(0, 1);  // no hidden files
+  // No hidden files, and no name a command would take for an option.
+  while (!name.empty() && (name.front() == '.' || name.front() == '-' || name.front() == '_')) name.erase(0, 1);
+  return name;
+}
+
+}  // namespace
+
+std::string fileNameOf(const std::string& account, const std::string& customerName) {
+  std::string name = nameLetters(account);
+  if (name.empty()) name = nameLetters(customerName);
   return name.empty() ? "booklet" : name;
 }
 
 PortResult PdfFolder::open(const JobTicket& ticket, double, double) {
   abandon();
-  stem_ = fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
-  temporary_ = temporaryPattern(folder_);
-  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    const int error = errno;
-    temporary_.clear();
+  const std::string stem = folder_ + "/" + fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
+  try {
+    file_ = disk_.createNew([stem](int n) { return n <= mostCopies ? copyName(stem, n) : std::string(); });
+  } catch (const DeviceError& error) {
     return diskFailure(error);
   }
-  fchmod(fd_, newFileMode());
   return {};
 }
 
@@ -65,54 +71,34 @@ PortResult PdfFolder::write(std::span<const std::uint8_t> bytes) {
 }
 
 PortResult PdfFolder::flush() {
-  std::string_view bytes = pending_;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return diskFailure(errno);
-    bytes.remove_prefix(static_cast<size_t>(n));
+  try {
+    file_->write(pending_);
+  } catch (const DeviceError& error) {
+    abandon();
+    return diskFailure(error);
   }
   pending_.clear();
   return {};
 }
 
-// The file takes the first free name: STEM.pdf, then STEM-2.pdf, STEM-3.pdf ...
 PortResult PdfFolder::finish() {
-  if (fd_ < 0) return {};
-  if (const PortResult flushed = flush(); flushed.status != PrinterStatus::taken) {
-    abandon();
-    return flushed;
-  }
-  if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-    const int error = errno;
-    fd_ = -1;
+  if (!file_) return {};
+  if (const PortResult flushed = flush(); flushed.status != PrinterStatus::taken) return flushed;
+  try {
+    file_->close();
+  } catch (const DeviceError& error) {
     abandon();
     return diskFailure(error);
   }
-  fd_ = -1;
-  for (int n = 1; n < 1000; ++n) {
-    const std::string name = folder_ + "/" + stem_ + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
-    if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-      temporary_.clear();
-      lastFile_ = name;
-      return {};
-    }
-    if (errno != EEXIST) {
-      const int error = errno;
-      abandon();
-      return diskFailure(error);
-    }
-  }
-  abandon();
-  return diskFailure(EEXIST);
+  lastFile_ = file_->name();
+  file_.reset();
+  return {};
 }
 
+// A file never closed leaves nothing: its temporary file goes with it.
 void PdfFolder::abandon() {
   pending_.clear();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  file_.reset();
 }
 
 }  // namespace kestrano

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "console/device_error.hpp"
 
@@ -97,14 +98,21 @@ class FdOutput : public OutputFile {
     }
   }
   void close() override {
-    if (!temporary_.empty() && ::fsync(fd_) != 0) fail(errno, false);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
+    flushAndClose();
     if (temporary_.empty()) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, false);
     temporary_.clear();
   }
+  // The bytes on the disk and the file closed; a temporary one keeps its name.
+  void flushAndClose() {
+    if (fd_ < 0) return;
+    if (!temporary_.empty() && ::fsync(fd_) != 0) fail(errno, false);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
+  }
+  // The temporary file has been given its name: it is not to be removed.
+  void forget() { temporary_.clear(); }
 
  private:
   int fd_;
@@ -112,7 +120,47 @@ class FdOutput : public OutputFile {
   std::string target_;
 };
 
+// Written under a temporary name; close() gives it the first free name.
+class NewFdFile : public NewFile {
+ public:
+  NewFdFile(int fd, std::string temporary, CopyNames names, std::function<std::string(const std::string&)> pathOf)
+      : output_(fd, temporary, ""), temporary_(std::move(temporary)), names_(names), pathOf_(std::move(pathOf)) {}
+  void write(std::string_view bytes) override { output_.write(bytes); }
+  void close() override {
+    output_.flushAndClose();
+    for (int n = 1;; ++n) {
+      const std::string name = names_(n);
+      if (name.empty()) fail(EEXIST, false);
+      checkName(name);
+      const int error = renameWithoutReplacing(temporary_, pathOf_(name));
+      if (error == 0) {
+        output_.forget();
+        name_ = name;
+        return;
+      }
+      if (error != EEXIST) fail(error, false);
+    }
+  }
+  const std::string& name() const override { return name_; }
+
+ private:
+  FdOutput output_;
+  std::string temporary_;
+  CopyNames names_;
+  std::function<std::string(const std::string&)> pathOf_;
+  std::string name_;
+};
+
 }  // namespace
+
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // Network and FUSE mounts: a new link fails on a name that is taken, as a rename would.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -204,6 +252,22 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   }
   fchmod(fd, present ? (st.st_mode & 07777) : newFileMode());
   return std::make_unique<FdOutput>(fd, temporary, path);
+}
+
+std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
+  const std::string first = names(1);
+  checkName(first);
+  const std::string folder = folderOf(pathOf(first));
+  removeStaleSaveFiles(folder);
+  std::string temporary = temporaryPattern(folder);
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) throw DeviceError{errorCode::pathNotFound};
+    fail(error, false);
+  }
+  fchmod(fd, newFileMode());
+  return std::make_unique<NewFdFile>(fd, temporary, names, [this](const std::string& name) { return pathOf(name); });
 }
 
 bool PosixDisk::sameFile(const std::string& a, const std::string& b) {

@@ -17,6 +17,7 @@ class PosixDisk : public Disk {
 
   std::unique_ptr<InputFile> openRead(const std::string& name) override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
   bool sameFile(const std::string& a, const std::string& b) override;
@@ -36,6 +37,11 @@ std::string temporaryPattern(const std::string& folder);
 
 // The mode of a new file: read and write for all, less the umask.
 mode_t newFileMode();
+
+// Gives the file `from` the name `to` unless a file has that name (EEXIST);
+// where the file system cannot rename without replacing, a link and an unlink.
+// 0 or the errno.
+int renameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Removes the temporary files of saves whose process is gone.
 void removeStaleSaveFiles(const std::string& folder);

@@ -7,12 +7,12 @@
 
 namespace kestrano {
 
-std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings,
+std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings, Disk& disk,
                                          std::function<bool()> keyPressed) {
   const PrinterDestination& d = settings.destination;
   switch (d.kind) {
     case DestinationKind::pdf:
-      return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(d.target), settings.sheets,
+      return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target), settings.sheets,
                                             settings.code, settings.scanLine);
     case DestinationKind::cups:
       return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target, keyPressed),

@@ -553,9 +553,8 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   saveBooklet("plain.bk", test::sampleBooklet(2));
   std::filesystem::create_directory(dir.path() / "pdf");
   machine.openPort = [this] {
-    return std::make_unique<PdfPagesPort>(
-        std::make_unique<PdfFolder>((dir.path() / "pdf").string()), SheetChoice{},
-        PaymentCodeKind::code128);
+    return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, (dir.path() / "pdf").string()),
+                                          SheetChoice{}, PaymentCodeKind::code128);
   };
   EXPECT_EQ(run({"plain.bk"}), 0);
   EXPECT_TRUE(said.empty()) << said.front();

@@ -16,6 +16,9 @@ print_to() { e2e_print_booklet 1 --printer "$1" SAMPLE; }
 
 print_to cups:coupons
 e2e_wait_for "EDIT INFORMATION"
+e2e_wait_for "Sent to coupons as job "
+id=$(e2e_row 25 | sed -n 's/^Sent to coupons as job \([0-9][0-9]*\) *$/\1/p')
+[ -n "$id" ] || fail "the bottom line: $(e2e_row 25)"
 raw_listener_wait_for 1
 job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | head -n 1)
 head -c 5 "$job" | grep -q "%PDF-" || fail "the job is not a PDF"
@@ -26,6 +29,7 @@ for i in $(seq 1 100); do
   sleep 0.05
 done
 [ "$titled" = yes ] || fail "no job titled with the customer: $(ls "$PRIVATE_CUPS_DIR/spool")"
+lpstat -W all -o coupons | grep -q "^coupons-$id " || fail "no job $id: $(lpstat -W all -o coupons)"
 
 # The raw bytes, unchanged: those of the same run into a file.
 e2e_keys q

@@ -56,7 +56,7 @@ e2e_wait_for "EXIT=0"
 ! grep -q "booklets" "$E2E_DIR/terminal.log" || fail "a quick run showed progress"
 
 # A signal while the printer keeps the run waiting: the process ends by it
-# at once, not after the printer's time-out, and says nothing.
+# at once, not after the printer's time-out, and says how far it came.
 for signal in TERM INT; do
   (cd "$E2E_DIR" && exec "$E2E_PRINT" --printer spool a.bk b.bk) 2>"$E2E_DIR/err" &
   pid=$!
@@ -68,7 +68,8 @@ for signal in TERM INT; do
   wait "$pid" || status=$?
   [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: status $status"
   [ $((SECONDS - started)) -lt 5 ] || fail "SIG$signal: it waited for the printer"
-  [ ! -s "$E2E_DIR/err" ] || fail "SIG$signal: $(cat "$E2E_DIR/err")"
+  [ "$(cat "$E2E_DIR/err")" = "kestrano-print: ended before the batch was done: 0 of 2 booklets printed whole; a.bk was dropped" ] \
+    || fail "SIG$signal: $(cat "$E2E_DIR/err")"
 done
 
 # SIGTERM in the middle of a thousand PDFs: the files there are whole
@@ -91,6 +92,10 @@ wait "$pid" || status=$?
 [ "$status" -eq 143 ] || fail "SIGTERM among PDFs: status $status"
 count=$(find "$E2E_DIR/pdfs" -name '*.pdf' | wc -l)
 [ "$count" -ge 1 ] && [ "$count" -lt 1000 ] || fail "SIGTERM among PDFs: $count files"
+# The signal comes while a job is drawn (that one dropped) or as one has
+# just been delivered (none dropped).
+said="kestrano-print: ended before the batch was done: $count of 1000 booklets printed whole"
+grep -qxE "$said(; many.csv.* was dropped)?" "$E2E_DIR/err" || fail "SIGTERM among PDFs, $count files: $(cat "$E2E_DIR/err")"
 [ "$(find "$E2E_DIR/pdfs" -type f | wc -l)" -eq "$count" ] || fail "a part of a job was left: $(ls -a "$E2E_DIR/pdfs" | head)"
 for pdf in "$E2E_DIR"/pdfs/*.pdf; do
   [ "$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "$pdf is not a whole booklet"

@@ -95,10 +95,14 @@ e2e_sample_booklet() {
 
 # A fresh program started with the given arguments (a booklet among them)
 # prints it from the action menu, with the copy line, on paper $1 ('1' to '3');
-# the run has begun when this returns.
+# the run has begun when this returns. Only a path has a print head to line
+# the paper up at; pages drawn or spooled are not asked for.
 e2e_print_booklet() {
-  local paper=$1
+  local paper=$1 head=yes word
   shift
+  for word in "$@" "${KESTRANO_PRINTER:-}"; do
+    case $word in pdf:* | cups | cups:* | cups-raw:*) head= ;; esac
+  done
   e2e_stop
   e2e_start "$@"
   e2e_wait_for "[Press P-E-M]"
@@ -107,8 +111,10 @@ e2e_print_booklet() {
   e2e_keys y
   e2e_wait_for "FORM TYPE AND SIZE"
   e2e_keys "$paper"
-  e2e_wait_for "Set PAPER PERF"
-  e2e_keys Space
+  if [ -n "$head" ]; then
+    e2e_wait_for "Set PAPER PERF"
+    e2e_keys Space
+  fi
 }
 
 # What a test starts beside the tmux servers (readers, lock holders, the

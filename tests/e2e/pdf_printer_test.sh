@@ -67,6 +67,34 @@ e2e_wait_for "EXIT=0"
 print_on 1 --printer pdf:out
 [ "$(pdf_in out | wc -l)" -eq 2 ] || fail "the second run did not make a second file"
 
+# The edit screen says, on its bottom line, which file the run made.
+mkdir "$E2E_DIR/named"
+e2e_print_booklet 1 --printer pdf:named SAMPLE
+e2e_wait_for "Saved as named/"
+pdf=$(cd "$E2E_DIR" && find named -name '*.pdf')
+e2e_expect_at 25 1 "Saved as $pdf"
+case "$pdf" in named/A-1001-2*-1.pdf) ;; *) fail "the first file is not copy 1: $pdf" ;; esac
+e2e_keys q
+e2e_wait_for "EXIT=0"
+
+# A key stops a long run into a folder at once, and the folder gets nothing.
+e2e_sample_booklet 30000
+mkdir "$E2E_DIR/stopped"
+e2e_print_booklet 1 --printer pdf:stopped SAMPLE
+e2e_wait_for "Press any key to stop printing"
+sleep 0.3
+started=$(date +%s%N)
+e2e_keys x
+e2e_wait_for "EDIT INFORMATION"
+answered=$((($(date +%s%N) - started) / 1000000))
+echo "the stop key answered in ${answered} ms (with the screen's polling)"
+[ "$answered" -lt 400 ] || fail "the stop key took ${answered} ms"
+[ -z "$(ls -A "$E2E_DIR/stopped")" ] || fail "a stopped run left: $(ls -A "$E2E_DIR/stopped")"
+e2e_expect_at 25 1 "$(printf '%79s' '')"
+e2e_keys q
+e2e_wait_for "EXIT=0"
+e2e_sample_booklet 7
+
 # A folder that is not there: the error display, and the program goes on.
 e2e_print_booklet 1 --printer pdf:missing SAMPLE
 e2e_wait_for "Error No. 76"

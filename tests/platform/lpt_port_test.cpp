@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "paper/printer_stream.hpp"
 #include "support/error_code.hpp"
 #include "support/fakes.hpp"
+#include "support/own_mount.hpp"
 
 namespace kestrano {
 namespace {
@@ -220,6 +222,39 @@ TEST(LptPort, AKeyStopsTheWaitForARegularFileAtOnce) {
   advance.startJob({PaperKind::standard, {}, {}, true});
   EXPECT_EQ(errorCodeOf([&] { printJob(advance, "advanced"); }), 0);
   EXPECT_EQ(dir.read("LPT1"), "held" "advanced\r\n");
+}
+
+// A regular file holds each job whole or not at all: a job stopped or failed
+// part-way is cut back to where it began, and the next one follows the last whole one.
+TEST(LptPort, ARegularFileKeepsNothingOfAJobThatDidNotFinish) {
+  for (const JobEnd why : {JobEnd::stopped, JobEnd::failed}) {
+    TempDir dir;
+    LptPort port(dir.file("LPT1"));
+    PrinterStream stream(port);
+    printJob(stream, "earlier job");
+    stream.startJob({});
+    for (int i = 0; i < 20000; ++i) {
+      stream.printText(std::string(60, 'x'));
+      stream.endLine();
+    }
+    stream.flush();
+    ASSERT_GT(std::filesystem::file_size(dir.file("LPT1")), 1000000u);
+    stream.abandonJob(why);
+    EXPECT_EQ(dir.read("LPT1"), "earlier job\r\n");
+    printJob(stream, "next job");
+    EXPECT_EQ(dir.read("LPT1"), "earlier job\r\nnext job\r\n");
+  }
+}
+
+// On a full disk the job that did not fit is gone whole, and the disk says it is full.
+TEST(LptPort, AFullDiskLeavesTheJobsBeforeItWhole) {
+  test::OwnMount own("size=128k");
+  if (!own.mounted) GTEST_SKIP() << test::mountSkip;
+  LptPort port(own.point + "/LPT1");
+  PrinterStream stream(port);
+  printJob(stream, "first booklet");
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(400000, 's')); }), 61);
+  EXPECT_EQ(test::readFile(own.point + "/LPT1"), "first booklet\r\n");
 }
 
 TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {

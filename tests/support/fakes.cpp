@@ -111,7 +111,28 @@ class FaultyOutput : public OutputFile {
   TestDisk& disk_;
 };
 
+class FaultyNewFile : public NewFile {
+ public:
+  FaultyNewFile(std::unique_ptr<NewFile> inner, TestDisk& disk) : inner_(std::move(inner)), disk_(disk) {}
+  void write(std::string_view bytes) override {
+    if (disk_.failWrite && ++disk_.writes == *disk_.failWrite) throw DeviceError{disk_.code};
+    inner_->write(bytes);
+  }
+  void close() override { inner_->close(); }
+  const std::string& name() const override { return inner_->name(); }
+
+ private:
+  std::unique_ptr<NewFile> inner_;
+  TestDisk& disk_;
+};
+
 }  // namespace
+
+std::unique_ptr<NewFile> TestDisk::createNew(const CopyNames& names) {
+  if (onOpen) onOpen();
+  if (failOpen && ++opens == *failOpen) throw DeviceError{code};
+  return std::make_unique<FaultyNewFile>(inner_.createNew(names), *this);
+}
 
 std::unique_ptr<InputFile> TestDisk::openRead(const std::string& name) {
   if (onOpen) onOpen();

@@ -142,6 +142,7 @@ class TestDisk : public Disk {
   explicit TestDisk(Disk& inner) : inner_(inner) {}
   std::unique_ptr<InputFile> openRead(const std::string& name) override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
   bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }

@@ -16,6 +16,7 @@
 #include "paper/coupon.hpp"
 #include "platform/pdf_folder.hpp"
 #include "platform/pdf_pages_port.hpp"
+#include "platform/posix_disk.hpp"
 #include "records/due_dates.hpp"
 #include "support/fakes.hpp"
 #include "support/memory_files.hpp"
@@ -38,7 +39,8 @@ inline std::filesystem::path printToPdf(const TempDir& dir, const std::string& f
                                         std::optional<ScanLineTemplate> scanLine = std::nullopt) {
   const std::filesystem::path out = dir.path() / folder;
   std::filesystem::create_directory(out);
-  PdfPagesPort port(std::make_unique<PdfFolder>(out.string()), sheets, code, std::move(scanLine));
+  PosixDisk disk;
+  PdfPagesPort port(std::make_unique<PdfFolder>(disk, out.string()), sheets, code, std::move(scanLine));
   PrinterStream stream(port);
   printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
   if (notPlaced) *notPlaced = port.codesLeftOut();
