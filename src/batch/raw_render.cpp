@@ -53,20 +53,25 @@ std::string pagesText(int pages) {
   return std::to_string(pages) + (pages == 1 ? " page" : " pages");
 }
 
-void renderPdf(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingOptions& options) {
-  std::unique_ptr<OutputFile> out;
+// The file the picture or document is written to, replacing the old one
+// only when whole.
+std::unique_ptr<OutputFile> createOutput(Disk& disk, const RenderRequest& r) {
   try {
-    out = disk.create(r.output);
+    return disk.create(r.output);
   } catch (const DeviceError& error) {
     throw RenderFailed{r.output + ": " + writeFailure(error.code)};
   }
-  OutputFile& file = *out;
-  PdfWriter writer(
-      r.paper,
-      [&file](std::span<const std::uint8_t> bytes) {
-        file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      },
-      options, r.rawFile);
+}
+
+PdfWriter::ByteSink sinkOf(OutputFile& file) {
+  return [&file](std::span<const std::uint8_t> bytes) {
+    file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  };
+}
+
+void renderPdf(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingOptions& options) {
+  const auto out = createOutput(disk, r);
+  PdfWriter writer(r.paper, sinkOf(*out), options, r.rawFile);
   PageModel pages(r.paper, [&writer](const Page& page) { writer.addPage(page); });
   try {
     raw.feed(pages);
@@ -74,13 +79,13 @@ void renderPdf(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingO
     // The file is left unwritten: a PDF of a blank sheet would look like a print of nothing.
     if (pages.pagesOut() == 0) throw RenderFailed{r.rawFile + ": nothing printed in it to draw"};
     writer.finish();
-    file.close();
+    out->close();
   } catch (const DeviceError& error) {
     throw RenderFailed{r.output + ": " + writeFailure(error.code)};
   }
 }
 
-void renderPng(const RenderRequest& r, RawBytes& raw, const DrawingOptions& options) {
+void renderPng(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingOptions& options) {
   std::optional<Page> chosen;
   PageModel pages(r.paper, [&](const Page& page) {
     if (page.number == r.page) chosen = page;
@@ -91,7 +96,13 @@ void renderPng(const RenderRequest& r, RawBytes& raw, const DrawingOptions& opti
     throw RenderFailed{r.rawFile + ": it has " + pagesText(pages.pagesOut()) + ", so no page " +
                        std::to_string(r.page)};
   }
-  drawPagePng(*chosen, r.paper, pictureDpi, r.output, options);
+  const auto out = createOutput(disk, r);
+  try {
+    drawPagePng(*chosen, r.paper, pictureDpi, sinkOf(*out), options);
+    out->close();
+  } catch (const DeviceError& error) {
+    throw RenderFailed{r.output + ": " + writeFailure(error.code)};
+  }
 }
 
 }  // namespace
@@ -103,7 +114,7 @@ std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& reques
   try {
     RawBytes raw(disk, request.rawFile, between);
     if (request.picture)
-      renderPng(request, raw, options);
+      renderPng(disk, request, raw, options);
     else
       renderPdf(disk, request, raw, options);
   } catch (const RenderFailed& failed) {

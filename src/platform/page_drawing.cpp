@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -254,7 +255,7 @@ int PdfWriter::sheetsOut() const {
   return state_->sheets;
 }
 
-void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::string& path,
+void drawPagePng(const Page& page, PaperKind paper, double dpi, const PdfWriter::ByteSink& sink,
                  const DrawingOptions& options) {
   if (!(dpi > 0 && dpi <= 2400))
     throw std::invalid_argument("a picture's resolution is 1 to 2400 dpi");
@@ -272,10 +273,40 @@ void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::strin
   painter.paint(cr.get(), page, plan.grid(0));
   throwIfFailed(cairo_status(cr.get()), "drawing the picture");
   cr.reset();
-  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), path.c_str());
+  // The sink's exception cannot pass through cairo: it is kept and thrown after.
+  struct Delivery {
+    const PdfWriter::ByteSink& sink;
+    std::exception_ptr failure;
+  } delivery{sink, nullptr};
+  const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto& d = *static_cast<Delivery*>(closure);
+    try {
+      d.sink(std::span<const std::uint8_t>(data, length));
+      return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+      d.failure = std::current_exception();
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+  };
+  const cairo_status_t written = cairo_surface_write_to_png_stream(surface.get(), write, &delivery);
+  if (delivery.failure) std::rethrow_exception(delivery.failure);
   if (written != CAIRO_STATUS_SUCCESS) {
-    throw DrawingError("writing " + path + ": " + cairo_status_to_string(written));
+    throw DrawingError(std::string("writing the picture: ") + cairo_status_to_string(written));
   }
+}
+
+void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::string& path,
+                 const DrawingOptions& options) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw DrawingError("writing " + path + ": it cannot be made");
+  drawPagePng(
+      page, paper, dpi,
+      [&out](std::span<const std::uint8_t> bytes) {
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      },
+      options);
+  out.close();
+  if (!out) throw DrawingError("writing " + path + ": it was not written whole");
 }
 
 }  // namespace kestrano

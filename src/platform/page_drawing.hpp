@@ -72,7 +72,11 @@ class PdfWriter {
 
 // Draws one page as a PNG picture of its paper at the given resolution: a
 // standard page on its Letter or A4 sheet (options.sheet), a form on its own
-// (8.5 x 3.5 in). Throws DrawingError when it cannot be drawn or written.
+// (8.5 x 3.5 in), its bytes handed to the sink (whose exception comes out
+// here). Throws DrawingError when it cannot be drawn or written.
+void drawPagePng(const Page& page, PaperKind paper, double dpi, const PdfWriter::ByteSink& sink,
+                 const DrawingOptions& options = {});
+// The same picture written to a file in place.
 void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::string& path,
                  const DrawingOptions& options = {});
 

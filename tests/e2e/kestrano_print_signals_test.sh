@@ -101,6 +101,35 @@ for pdf in "$E2E_DIR"/pdfs/*.pdf; do
   [ "$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "$pdf is not a whole booklet"
 done
 
+# SIGTERM amid long booklets into a regular LPT1: it keeps the booklets
+# printed whole and nothing of the one dropped, and says which they are.
+for i in 1 2 3 4 5 6; do
+  printf '"LONG LOAN %s","L-%s",99.99,4000,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' "$i" "$i" \
+    >"$E2E_DIR/long$i.bk"
+done
+print_batch --printer one.prn long1.bk
+one=$(stat -c %s "$E2E_DIR/one.prn")
+rm -f "$E2E_DIR/LPT1"
+(cd "$E2E_DIR" && exec "$E2E_PRINT" long1.bk long2.bk long3.bk long4.bk long5.bk long6.bk) 2>"$E2E_DIR/err" &
+pid=$!
+e2e_started "$pid"
+for _ in $(seq 1 400); do
+  [ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -gt $((one * 3 / 2)) ] && break
+  sleep 0.01
+done
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "SIGTERM into LPT1: status $status"
+whole=$(sed -n 's/^kestrano-print: ended before the batch was done: \([0-9]*\) of 6 booklets printed whole.*/\1/p' "$E2E_DIR/err")
+[ -n "$whole" ] && [ "$whole" -lt 6 ] || fail "SIGTERM into LPT1: $(cat "$E2E_DIR/err")"
+grep -qx "kestrano-print: .*whole; long$((whole + 1)).bk was dropped" "$E2E_DIR/err" || fail "no booklet named dropped: $(cat "$E2E_DIR/err")"
+want=()
+for i in $(seq 1 "$whole"); do want+=("long$i.bk"); done
+rm -f "$E2E_DIR/whole.prn"
+print_batch --printer whole.prn "${want[@]}"
+cmp "$E2E_DIR/LPT1" "$E2E_DIR/whole.prn" || fail "LPT1 is not the $whole booklets printed whole"
+
 # SIGTERM while a thousand booklets' bytes are drawn: no PDF, not even a part.
 print_batch --csv many.csv --printer many.prn
 (cd "$E2E_DIR" && exec "$E2E_PRINT" --render many.prn -o drawn.pdf) 2>"$E2E_DIR/err" &
