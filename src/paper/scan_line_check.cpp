@@ -24,7 +24,7 @@ class TrialPort : public PrinterPort {
     pages_.finish();
     return {};
   }
-  void abandonJob() override {}
+  void abandonJob(JobEnd) override {}
   bool printsAsItGoes() const override { return false; }
   bool wantsCouponMarks() const override { return true; }
   void couponStarts(const std::string& codeText) override {
