@@ -6,7 +6,7 @@
 #include "batch/failure_words.hpp"
 #include "console/device_error.hpp"
 #include "paper/page_model.hpp"
-#include "platform/page_drawing.hpp"
+#include "platform/drawing_module.hpp"
 
 namespace kestrano {
 namespace {
@@ -71,7 +71,9 @@ PdfWriter::ByteSink sinkOf(OutputFile& file) {
 
 void renderPdf(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingOptions& options) {
   const auto out = createOutput(disk, r);
-  PdfWriter writer(r.paper, sinkOf(*out), options, r.rawFile);
+  const std::unique_ptr<PageDocument> document =
+      drawingModule().openPdf(r.paper, sinkOf(*out), options, r.rawFile);
+  PageDocument& writer = *document;
   PageModel pages(r.paper, [&writer](const Page& page) { writer.addPage(page); });
   try {
     raw.feed(pages);
@@ -98,7 +100,7 @@ void renderPng(Disk& disk, const RenderRequest& r, RawBytes& raw, const DrawingO
   }
   const auto out = createOutput(disk, r);
   try {
-    drawPagePng(*chosen, r.paper, pictureDpi, sinkOf(*out), options);
+    drawingModule().drawPagePng(*chosen, r.paper, pictureDpi, sinkOf(*out), options);
     out->close();
   } catch (const DeviceError& error) {
     throw RenderFailed{r.output + ": " + writeFailure(error.code)};

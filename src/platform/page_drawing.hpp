@@ -37,11 +37,20 @@ struct DrawingOptions {
   CanvasHook afterCells;  // called before afterPage
 };
 
+// A document that takes a job's pages one by one.
+class PageDocument {
+ public:
+  virtual ~PageDocument() = default;
+  virtual void addPage(const Page& page) = 0;
+  virtual void finish() = 0;
+  virtual int sheetsOut() const = 0;  // sheets completed so far
+};
+
 // Writes a PDF of a job's pages as they come, one page or form at a time, so
 // a job of any length takes the same memory. The bytes go to the sink as
 // cairo produces them; a sink reports a failure by throwing, and that
 // exception comes out of the addPage or finish that was writing.
-class PdfWriter {
+class PdfWriter : public PageDocument {
  public:
   using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 
@@ -51,17 +60,16 @@ class PdfWriter {
   PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options = {},
             const std::string& title = {});
   // Without finish() the document is abandoned: nothing more reaches the sink.
-  ~PdfWriter();
+  ~PdfWriter() override;
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  void addPage(const Page& page);
+  void addPage(const Page& page) override;
   // Completes the last sheet and the document. Throws DrawingError when
   // cairo failed, or the sink's exception. A document without pages still
   // gets one blank sheet: cairo writes no PDF without a page.
-  void finish();
-
-  int sheetsOut() const;  // sheets completed so far
+  void finish() override;
+  int sheetsOut() const override;
 
  private:
   struct State;

@@ -89,9 +89,12 @@ owner() {
 }
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-for program in "${programs[@]}"; do
-  binary="$root/usr/bin/$program"
+module=$(cd "$root/usr" && find lib -name kestrano-drawing.so)
+[ -n "$module" ] || fail "the package lacks the drawing module"
+for binary in "${programs[@]/#/$root/usr/bin/}" "$root/usr/$module"; do
+  program=$(basename "$binary")
   for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    [[ $library == ld-linux* ]] && continue  # the dynamic loader (a module's thread storage), libc6's
     path=$(ldd "$binary" | awk -v l="$library" '$1 == l { print $3 }')
     [ -n "$path" ] || fail "$program: $library is not found"
     package=$(owner "$path") || fail "$program: no package holds $path"

@@ -22,6 +22,20 @@ check_installed_tree() {
     output=$(cd "$empty" && "$tree/bin/kestrano-print" SAMPLE 2>&1) && fail "kestrano-print printed without a setup file"
     rmdir "$empty"
     grep -qF "the delivered one is $setup" <<<"$output" || fail "without KQSETUP, kestrano-print says: $output"
+    # PDF pages come from the drawing module, found where it was installed;
+    # a raw run loads none of its libraries.
+    [ -n "$(find "$tree" -path '*/lib*/kestrano/kestrano-drawing.so')" ] || fail "no drawing module under $tree/lib"
+    empty=$(mktemp -d)
+    printf 'KESTRANO\r\n' >"$empty/page.prn"
+    output=$(cd "$empty" && "$tree/bin/kestrano-print" --render page.prn -o page.pdf 2>&1) ||
+      fail "kestrano-print --render: $output"
+    head -c 5 "$empty/page.pdf" | grep -q '%PDF-' || fail "kestrano-print --render wrote no PDF"
+    cp "$setup" "$empty/KQSETUP"
+    printf 'name,account,payment,payments,start,final\nA B,1,10.00,1,01/15/91,\n' >"$empty/loans.csv"
+    output=$(cd "$empty" && LD_DEBUG=files "$tree/bin/kestrano-print" --csv loans.csv 2>&1) ||
+      fail "kestrano-print --csv into LPT1: $output"
+    ! grep -q 'kestrano-drawing\|libcairo\|libcups' <<<"$output" || fail "a raw run loaded the drawing module"
+    rm -rf "$empty"
   fi
   # Every relative link of the installed README, as a reader of that file follows it.
   local readme="$tree/share/doc/kestrano/README.md"
