@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -41,6 +43,9 @@ const PaperCase papers[] = {
     {"printed forms one a page", PaperKind::printedForms, {FormsPerSheet::single, Media::letter}},
 };
 
+// A paper's name in the tests' names and messages.
+void PrintTo(const PaperCase& c, std::ostream* out) { *out << c.name; }
+
 int sheetsOf(const std::filesystem::path& pdf) {
   return std::stoi(test::pdfInfo(pdf, "Pages"));
 }
@@ -72,7 +77,11 @@ std::vector<std::string> scannedCodes(const std::filesystem::path& pdf, const ch
   return codes;
 }
 
-TEST(PaymentCodePlaces, AFieldPushedDownALineLeavesEveryCouponItsCode) {
+// One paper a test, so that the papers' pictures are drawn and measured side by side.
+class PaymentCodePlaces : public testing::TestWithParam<PaperCase> {};
+
+TEST_P(PaymentCodePlaces, AFieldPushedDownALineLeavesEveryCouponItsCode) {
+  const PaperCase& c = GetParam();
   Booklet longAccount = test::sampleBooklet(4);
   longAccount.account = "77001234567890";  // 14 characters
   Booklet longName = test::sampleBooklet(4);
@@ -81,23 +90,20 @@ TEST(PaymentCodePlaces, AFieldPushedDownALineLeavesEveryCouponItsCode) {
   for (const Booklet* booklet : {&longAccount, &longName}) {
     std::vector<std::string> expected = test::expectedCodes(*booklet);
     std::sort(expected.begin(), expected.end());
-    for (const PaperCase& c : papers) {
-      for (const PaymentCodeKind kind : {PaymentCodeKind::code128, PaymentCodeKind::qr}) {
-        // Each coupon pushed down a line runs a line further past its form: the
-        // fourth printed form's last lines are in the sheet's unprinted edge, and
-        // the longer Code 128 of a last coupon has no room left above them.
-        if (kind == PaymentCodeKind::code128 && c.paper == PaperKind::printedForms) continue;
-        SCOPED_TRACE(std::string(c.name) + ", " + std::string(paymentCodeKindName(kind)) + ", " +
-                     booklet->customerName + " " + booklet->account);
-        test::TempDir dir;
-        int notPlaced = -1;
-        const auto pdf =
-            test::printToPdf(dir, "out", c.paper, c.sheets, kind, *booklet, &notPlaced);
-        EXPECT_EQ(notPlaced, 0);
-        // Each code read back once, on Letter sheets (A4 places them by the same rule).
-        if (kind == PaymentCodeKind::code128 && c.sheets.media == Media::letter) {
-          EXPECT_EQ(scannedCodes(pdf, "code128"), expected);
-        }
+    for (const PaymentCodeKind kind : {PaymentCodeKind::code128, PaymentCodeKind::qr}) {
+      // Each coupon pushed down a line runs a line further past its form: the
+      // fourth printed form's last lines are in the sheet's unprinted edge, and
+      // the longer Code 128 of a last coupon has no room left above them.
+      if (kind == PaymentCodeKind::code128 && c.paper == PaperKind::printedForms) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + std::string(paymentCodeKindName(kind)) + ", " +
+                   booklet->customerName + " " + booklet->account);
+      test::TempDir dir;
+      int notPlaced = -1;
+      const auto pdf = test::printToPdf(dir, "out", c.paper, c.sheets, kind, *booklet, &notPlaced);
+      EXPECT_EQ(notPlaced, 0);
+      // Each code read back once, on Letter sheets (A4 places them by the same rule).
+      if (kind == PaymentCodeKind::code128 && c.sheets.media == Media::letter) {
+        EXPECT_EQ(scannedCodes(pdf, "code128"), expected);
       }
     }
   }
@@ -144,33 +150,41 @@ Clearance measure(const Picture& coded, const Picture& plain) {
   return c;
 }
 
-TEST(PaymentCodePlaces, CodesKeepFromTheSheetsEdgesAndFromThePapersText) {
+TEST_P(PaymentCodePlaces, CodesKeepFromTheSheetsEdgesAndFromThePapersText) {
+  const PaperCase& c = GetParam();
   Booklet booklet = test::sampleBooklet(4);
   booklet.account = "77001234567890";
-  for (const PaperCase& c : papers) {
-    for (const PaymentCodeKind kind : {PaymentCodeKind::code128, PaymentCodeKind::qr}) {
-      SCOPED_TRACE(std::string(c.name) + ", " + std::string(paymentCodeKindName(kind)));
-      test::TempDir dir;
-      const auto coded = pictures(test::printToPdf(dir, "coded", c.paper, c.sheets, kind, booklet));
-      const auto plain = pictures(
-          test::printToPdf(dir, "plain", c.paper, c.sheets, PaymentCodeKind::none, booklet));
-      ASSERT_EQ(coded.size(), plain.size());
-      Clearance least;
-      for (size_t sheet = 0; sheet < coded.size(); ++sheet) {
-        const Clearance one = measure(coded[sheet], plain[sheet]);
-        least.fromText = std::min(least.fromText, one.fromText);
-        least.fromEdge = std::min(least.fromEdge, one.fromEdge);
-        least.codePixels += one.codePixels;
-      }
-      EXPECT_GT(least.codePixels, 0);
-      // A pixel's distance is that of its centre: one pixel is given for the edges of ink.
-      EXPECT_GE(least.fromEdge + 1 / pixelsAPoint, 18.0);
-      EXPECT_GE(least.fromText + 1 / pixelsAPoint, 1.5);
-      std::printf("%s, %s: code ink %.2f pt from the sheet's edge, %.2f pt from text\n", c.name,
-                  std::string(paymentCodeKindName(kind)).c_str(), least.fromEdge, least.fromText);
+  for (const PaymentCodeKind kind : {PaymentCodeKind::code128, PaymentCodeKind::qr}) {
+    SCOPED_TRACE(std::string(c.name) + ", " + std::string(paymentCodeKindName(kind)));
+    test::TempDir dir;
+    const auto coded = pictures(test::printToPdf(dir, "coded", c.paper, c.sheets, kind, booklet));
+    const auto plain =
+        pictures(test::printToPdf(dir, "plain", c.paper, c.sheets, PaymentCodeKind::none, booklet));
+    ASSERT_EQ(coded.size(), plain.size());
+    Clearance least;
+    for (size_t sheet = 0; sheet < coded.size(); ++sheet) {
+      const Clearance one = measure(coded[sheet], plain[sheet]);
+      least.fromText = std::min(least.fromText, one.fromText);
+      least.fromEdge = std::min(least.fromEdge, one.fromEdge);
+      least.codePixels += one.codePixels;
     }
+    EXPECT_GT(least.codePixels, 0);
+    // A pixel's distance is that of its centre: one pixel is given for the edges of ink.
+    EXPECT_GE(least.fromEdge + 1 / pixelsAPoint, 18.0);
+    EXPECT_GE(least.fromText + 1 / pixelsAPoint, 1.5);
+    std::printf("%s, %s: code ink %.2f pt from the sheet's edge, %.2f pt from text\n", c.name,
+                std::string(paymentCodeKindName(kind)).c_str(), least.fromEdge, least.fromText);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Papers, PaymentCodePlaces, testing::ValuesIn(papers),
+                         [](const testing::TestParamInfo<PaperCase>& info) {
+                           std::string name;
+                           for (const char* ch = info.param.name; *ch != '\0'; ++ch) {
+                             if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace kestrano
