@@ -126,6 +126,25 @@ open("src/options/environment.cpp", "w").write(
     + env_def + "\n}  // namespace kestrano\n")
 git("add", "src/options/environment.hpp", "src/options/environment.cpp")
 
+# The command line read as one text is the options' too.
+prog_hpp = open("src/shell/program.hpp").read()
+prog_cpp = open("src/shell/program.cpp").read()
+decl = re.search(r"\n// The command line as one text.*?;\n", prog_hpp, re.S).group(0)
+defn = re.search(r"\nstd::string commandLineText\(.*?\n}\n", prog_cpp, re.S).group(0)
+open("src/shell/program.hpp", "w").write(prog_hpp.replace(decl, "\n"))
+open("src/shell/program.cpp", "w").write(prog_cpp.replace(defn, ""))
+kcl_hpp = open("src/options/kestrano_command_line.hpp").read()
+kcl_cpp = open("src/options/kestrano_command_line.cpp").read()
+kcl_hpp = kcl_hpp.replace("\n// The usage text of --help.", decl + "\n// The usage text of --help.")
+kcl_cpp = kcl_cpp.replace('#include "shell/program.hpp"\n', "")
+kcl_cpp = kcl_cpp.replace("\nCommandLine readCommandLine(", defn + "\nCommandLine readCommandLine(")
+open("src/options/kestrano_command_line.hpp", "w").write(kcl_hpp)
+open("src/options/kestrano_command_line.cpp", "w").write(kcl_cpp)
+mm = open("tests/screens/main_menu_test.cpp").read()
+if "commandLineText" in mm:
+    mm = mm.replace('#include "shell/program.hpp"', '#include "options/kestrano_command_line.hpp"\n#include "shell/program.hpp"')
+    open("tests/screens/main_menu_test.cpp", "w").write(mm)
+
 # Every include of a moved header, in the sources, tests and benchmarks.
 def sources():
     for top in ("src", "tests", "bench"):
