@@ -186,7 +186,7 @@ if "longestAnswer" not in ans:
 for path in ("src/files/loan_csv.cpp", "src/console/console.cpp", "src/console/console.hpp"):
     text = open(path).read()
     text = text.replace("Console::maxLineLength", "longestAnswer")
-    text = re.sub(r"\n *static constexpr std::size_t maxLineLength = 255;\n", "\n", text)
+    text = re.sub(r"\n *// The longest line the line entry takes[^\n]*\n *static constexpr std::size_t maxLineLength = 255;\n", "\n", text)
     text = text.replace("maxLineLength", "longestAnswer")
     if path.endswith("loan_csv.cpp"):
         text = text.replace('#include "console/console.hpp"\n', "")
