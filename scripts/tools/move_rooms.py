@@ -33,6 +33,7 @@ MOVES = {
     "platform/narrow_glyphs": "terminal/narrow_glyphs",
     "platform/terminfo": "terminal/terminfo",
     "platform/speakers": "terminal/speakers",
+    "platform/typed_characters": "terminal/typed_characters",
     # POSIX
     "platform/signals": "posix/signals",
     "platform/machine_clock": "posix/machine_clock",
@@ -43,6 +44,8 @@ MOVES = {
     "platform/page_drawing": "drawing/page_drawing",
     "platform/grid_font": "drawing/grid_font",
     "platform/payment_code_drawing": "drawing/payment_code_drawing",
+    "platform/page_canvas": "drawing/page_canvas",
+    "platform/grid_pdf": "drawing/grid_pdf",
     # CUPS
     "platform/cups_server": "cups/cups_server",
     "platform/cups_queue": "cups/cups_queue",
@@ -64,6 +67,7 @@ TEST_MOVES = {
     "tests/platform/cups_job_test.cpp": "tests/cups/cups_job_test.cpp",
     "tests/platform/curses_tables_test.cpp": "tests/terminal/curses_tables_test.cpp",
     "tests/platform/narrow_glyphs_test.cpp": "tests/terminal/narrow_glyphs_test.cpp",
+    "tests/platform/typed_characters_test.cpp": "tests/terminal/typed_characters_test.cpp",
     "tests/platform/lpt_port_test.cpp": "tests/posix/lpt_port_test.cpp",
     "tests/platform/posix_disk_list_test.cpp": "tests/posix/posix_disk_list_test.cpp",
     "tests/platform/posix_disk_mount_test.cpp": "tests/posix/posix_disk_mount_test.cpp",
@@ -205,16 +209,29 @@ for path in sources():
             left.append(f"{path}: {m.group(1)}")
 if left:
     print("move_rooms: still to place by hand:\n  " + "\n  ".join(left))
-# The layers in CMakeLists.txt: from the first layer to kestrano-print's link.
+# The layers in CMakeLists.txt: the folders' libraries declared first, then
+# each system library given to the room that uses it.
 cm = open("CMakeLists.txt").read()
-start = cm.index("kestrano_layer(console)")
-end_mark = "target_link_libraries(kestrano-print PRIVATE kestrano_batch)\n"
-end = cm.index(end_mark) + len(end_mark)
-expected = open(os.path.join(os.path.dirname(__file__), "layers_before.cmake")).read()
-if cm[start:end] != expected:
-    print("move_rooms: the layer block of CMakeLists.txt changed since the script was written: merge by hand")
-    open("/tmp/layers_now.cmake", "w").write(cm[start:end])
-cm = cm[:start] + open(os.path.join(os.path.dirname(__file__), "layers.cmake")).read() + cm[end:]
+first = cm.index("kestrano_layer(console)")
+last = cm.index("\n", cm.index("kestrano_layer(shell BELOW screens)"))
+cm = cm[:first] + open(os.path.join(os.path.dirname(__file__), "layers.cmake")).read().rstrip("\n") + cm[last:]
+cm = re.sub(r"\nkestrano_layer\(platform [^)]*\)[^\n]*", "", cm)
+def room_of(command):
+    for words, room in ((("PAGE_DRAWING", "ZINT", "HARFBUZZ", "harfbuzz"), "drawing"),
+                        (("Cups", "CUPS_"), "cups"),
+                        (("CURSES", "_XOPEN", "NCURSES"), "terminal"),
+                        (("KESTRANO_DATA", "KESTRANO_SOURCE_DATA"), "posix")):
+        if any(w in command for w in words):
+            return room
+    return None
+def give(m):
+    room = room_of(m.group(0))
+    return m.group(0).replace("kestrano_platform", f"kestrano_{room}") if room else m.group(0)
+cm = re.sub(r"target_\w+\(kestrano_platform\b[^)]*\)", give, cm)
+cm = cm.replace("target_link_libraries(kestrano PRIVATE kestrano_shell kestrano_platform)",
+                "target_link_libraries(kestrano PRIVATE kestrano_shell kestrano_terminal kestrano_destinations)")
+cm = re.sub(r"kestrano_layer\(batch BELOW [^)]*\)", "kestrano_layer(batch BELOW destinations files paper options records)", cm)
+cm = cm.replace("foreach(layer console records files)", "foreach(layer rules seams records files)")
 cm = cm.replace("""    tests/support/*.cpp tests/console/*.cpp tests/platform/*.cpp tests/records/*.cpp tests/files/*.cpp
     tests/paper/*.cpp tests/state/*.cpp tests/screens/*.cpp tests/shell/*.cpp tests/batch/*.cpp)""",
 """    tests/support/*.cpp tests/rules/*.cpp tests/seams/*.cpp tests/console/*.cpp tests/records/*.cpp
@@ -227,4 +244,5 @@ cm = cm.replace("kestrano_shell kestrano_platform benchmark::benchmark",
                 "kestrano_shell kestrano_batch kestrano_terminal benchmark::benchmark")
 open("CMakeLists.txt", "w").write(cm)
 if "kestrano_platform" in cm:
-    print("move_rooms: CMakeLists.txt still names kestrano_platform")
+    print("move_rooms: CMakeLists.txt still names kestrano_platform: "
+          + ", ".join(l.strip() for l in cm.splitlines() if "kestrano_platform" in l))
