@@ -230,7 +230,8 @@ def give(m):
 cm = re.sub(r"target_\w+\(kestrano_platform\b[^)]*\)", give, cm)
 cm = cm.replace("target_link_libraries(kestrano PRIVATE kestrano_shell kestrano_platform)",
                 "target_link_libraries(kestrano PRIVATE kestrano_shell kestrano_terminal kestrano_destinations)")
-cm = re.sub(r"kestrano_layer\(batch BELOW [^)]*\)", "kestrano_layer(batch BELOW destinations files paper options records)", cm)
+cm = re.sub(r"kestrano_layer\(batch BELOW [^)]*\)[^\n]*",
+            "kestrano_layer(batch BELOW destinations files paper options records)  # kestrano-print, without screens", cm)
 cm = cm.replace("foreach(layer console records files)", "foreach(layer rules seams records files)")
 cm = cm.replace("""    tests/support/*.cpp tests/console/*.cpp tests/platform/*.cpp tests/records/*.cpp tests/files/*.cpp
     tests/paper/*.cpp tests/state/*.cpp tests/screens/*.cpp tests/shell/*.cpp tests/batch/*.cpp)""",
