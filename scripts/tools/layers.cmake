@@ -1,5 +1,5 @@
 kestrano_layer(rules)                                    # rounding, number text, code page 437, device errors, paper kind
-kestrano_layer(seams BELOW rules)                        # Speaker, Clock, Disk, PrinterPort
+kestrano_layer(seams BELOW rules)                        # Speaker, Clock, Disk, PrinterPort, CouponMarks
 kestrano_layer(console BELOW seams rules)                # the screen model: Screen, Console, keys, frames; Terminal
 kestrano_layer(records BELOW rules)                      # booklet, setup record, money, due dates
 kestrano_layer(files BELOW records seams rules)          # the item format, booklet and setup files, loan CSV
