@@ -46,6 +46,7 @@ MOVES = {
     "platform/payment_code_drawing": "drawing/payment_code_drawing",
     "platform/page_canvas": "drawing/page_canvas",
     "platform/grid_pdf": "drawing/grid_pdf",
+    "platform/scan_line_drawing": "drawing/scan_line_drawing",
     # CUPS
     "platform/cups_server": "cups/cups_server",
     "platform/cups_queue": "cups/cups_queue",
@@ -200,7 +201,7 @@ for path in ("src/files/loan_csv.cpp", "src/console/console.cpp", "src/console/c
 
 # What is left where nothing should be.
 left = []
-for d in ("src/platform",):
+for d in ("src/platform", "tests/platform"):
     if os.path.isdir(d):
         left += [os.path.join(d, f) for f in os.listdir(d)]
 for path in sources():
