@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "console/printer_port.hpp"
+#include "seams/printer_port.hpp"
 #include "files/setup_format.hpp"
-#include "platform/posix_disk.hpp"
+#include "posix/posix_disk.hpp"
 #include "records/setup_record.hpp"
 
 namespace kestrano::bench {

@@ -15,7 +15,7 @@
 
 #include "bench_support.hpp"
 #include "files/booklet_file.hpp"
-#include "platform/posix_disk.hpp"
+#include "posix/posix_disk.hpp"
 #include "support/memory_files.hpp"
 #include "support/sample_booklet.hpp"
 

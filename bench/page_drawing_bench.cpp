@@ -13,7 +13,7 @@
 #include <string>
 
 #include "paper/page_model.hpp"
-#include "platform/page_drawing.hpp"
+#include "drawing/page_drawing.hpp"
 
 namespace {
 

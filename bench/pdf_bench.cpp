@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "bench_support.hpp"
-#include "console/cp437.hpp"
+#include "rules/cp437.hpp"
 #include "paper/booklet_run.hpp"
-#include "platform/pdf_folder.hpp"
-#include "platform/pdf_pages_port.hpp"
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
 #include "support/sample_booklet.hpp"
 
 namespace kestrano::bench {

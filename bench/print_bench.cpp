@@ -19,8 +19,8 @@
 
 #include "bench_support.hpp"
 #include "files/setup_format.hpp"
-#include "platform/lpt_port.hpp"
-#include "platform/posix_disk.hpp"
+#include "posix/lpt_port.hpp"
+#include "posix/posix_disk.hpp"
 #include "screens/screens.hpp"
 #include "state/app.hpp"
 #include "support/sample_booklet.hpp"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/lpt_port.hpp"
+#include "posix/lpt_port.hpp"
 #include "paper/printer_stream.hpp"
 
 namespace {

@@ -9,13 +9,21 @@ import re
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 cmake = open(os.path.join(root, "CMakeLists.txt")).read()
 layers = []  # (name, below, what it holds)
-for m in re.finditer(r"^kestrano_layer\((\w+)(?: BELOW ([\w ]+))?\)[ \t]*(?:#[ \t]*(.*))?$", cmake, re.M):
-    layers.append((m.group(1), (m.group(2) or "").split(), (m.group(3) or "").strip()))
+for m in re.finditer(r"^kestrano_layer\((\w+)([^)]*)\)[ \t]*(?:#[ \t]*(.*))?$", cmake, re.M):
+    words = m.group(2).split()
+    # BELOW: the layers it sees and links; SEES: those whose headers it reads only.
+    below, part = [], None
+    for word in words:
+        if word in ("BELOW", "SEES", "EXCLUDE"):
+            part = word
+        elif part in ("BELOW", "SEES"):
+            below.append(word if part == "BELOW" else word + " (headers)")
+    layers.append((m.group(1), below, (m.group(3) or "").strip()))
 
 # A layer's height: one more than the highest layer it sees.
 height = {}
 for name, below, _ in layers:
-    height[name] = 1 + max((height[b] for b in below), default=-1)
+    height[name] = 1 + max((height[b.split()[0]] for b in below), default=-1)
 ordered = sorted(layers, key=lambda layer: (-height[layer[0]], layers.index(layer)))
 
 width = max(len(name) for name, _, _ in layers)
@@ -33,5 +41,6 @@ with open(os.path.join(root, "docs", "layers.dot"), "w") as dot:
         dot.write(f'  {name} [label="{label}"];\n')
     for name, below, _ in ordered:
         for b in below:
-            dot.write(f"  {b} -> {name};\n")
+            style = " [style=dashed]" if b.endswith("(headers)") else ""
+            dot.write(f"  {b.split()[0]} -> {name}{style};\n")
     dot.write("}\n")

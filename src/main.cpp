@@ -6,15 +6,16 @@
 #include <exception>
 #include <optional>
 
-#include "platform/curses_terminal.hpp"
-#include "platform/installation.hpp"
-#include "platform/machine_clock.hpp"
-#include "platform/posix_disk.hpp"
-#include "platform/printer_ports.hpp"
-#include "platform/signals.hpp"
-#include "platform/speakers.hpp"
+#include "terminal/curses_terminal.hpp"
+#include "posix/installation.hpp"
+#include "options/environment.hpp"
+#include "posix/machine_clock.hpp"
+#include "posix/posix_disk.hpp"
+#include "destinations/open_printer.hpp"
+#include "posix/signals.hpp"
+#include "terminal/speakers.hpp"
 #include "screens/screens.hpp"
-#include "shell/command_line.hpp"
+#include "options/kestrano_command_line.hpp"
 #include "shell/program.hpp"
 #include "state/error_trap.hpp"
 

@@ -12,12 +12,13 @@
 #include <optional>
 
 #include "batch/batch_program.hpp"
-#include "console/message_text.hpp"
-#include "console/version.hpp"
-#include "platform/installation.hpp"
-#include "platform/posix_disk.hpp"
-#include "platform/printer_ports.hpp"
-#include "platform/signals.hpp"
+#include "rules/message_text.hpp"
+#include "rules/version.hpp"
+#include "posix/installation.hpp"
+#include "options/environment.hpp"
+#include "posix/posix_disk.hpp"
+#include "destinations/open_printer.hpp"
+#include "posix/signals.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     PosixDisk disk;
-    BatchMachine machine(disk);
+    BatchContext machine(disk);
     machine.openPort = [&line, &disk] { return openPrinter(line.print, disk); };
     machine.say = say;
     machine.terminal = isatty(STDERR_FILENO) == 1;

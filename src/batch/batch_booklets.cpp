@@ -1,8 +1,8 @@
 #include "batch/batch_booklets.hpp"
 
 #include "batch/failure_words.hpp"
-#include "console/cp437.hpp"
-#include "console/device_error.hpp"
+#include "rules/cp437.hpp"
+#include "rules/device_error.hpp"
 #include "files/booklet_file.hpp"
 #include "files/loan_csv.hpp"
 #include "files/setup_format.hpp"

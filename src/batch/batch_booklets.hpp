@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.hpp"
+#include "seams/disk.hpp"
 #include "files/loan_csv_spool.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"

@@ -1,6 +1,6 @@
 #include "batch/batch_print.hpp"
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 

@@ -11,7 +11,7 @@
 namespace kestrano {
 namespace {
 
-int render(const BatchCommandLine& line, BatchMachine& machine) {
+int render(const BatchCommandLine& line, BatchContext& machine) {
   if (line.print.code != PaymentCodeKind::none) {
     machine.say(
         "the payment code is not drawn from captured bytes, which do not say where coupons are");
@@ -30,7 +30,7 @@ int render(const BatchCommandLine& line, BatchMachine& machine) {
 }
 
 // Everything the run prints; or false, after a line for each thing that is wrong with it.
-bool readWork(const BatchCommandLine& line, BatchMachine& machine, SetupRecord& setup,
+bool readWork(const BatchCommandLine& line, BatchContext& machine, SetupRecord& setup,
               BookletList& booklets) {
   bool good = true;
   if (auto failure = readSetup(machine.disk, line.setupFile, setup)) {
@@ -54,7 +54,7 @@ bool readWork(const BatchCommandLine& line, BatchMachine& machine, SetupRecord& 
 
 // Each booklet's run tried with its scan line; false, after a line for each
 // booklet that cannot carry it.
-bool checkScanLines(const BatchCommandLine& line, BatchMachine& machine, const SetupRecord& setup,
+bool checkScanLines(const BatchCommandLine& line, BatchContext& machine, const SetupRecord& setup,
                     BookletList& booklets, const RunChoices& choices) {
   if (!line.print.scanLine || !line.print.destination.drawsPages()) return true;
   bool good = true;
@@ -120,7 +120,7 @@ std::string interruptedText(size_t booklets, const ListOutcome& all) {
 
 }  // namespace
 
-int runBatch(const BatchCommandLine& line, BatchMachine& machine) {
+int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   if (line.renderFile) return render(line, machine);
 
   SetupRecord setup;

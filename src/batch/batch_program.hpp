@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "batch/batch_command_line.hpp"
+#include "options/print_command_line.hpp"
 #include "batch/progress_line.hpp"
-#include "console/disk.hpp"
-#include "console/printer_port.hpp"
+#include "seams/disk.hpp"
+#include "seams/printer_port.hpp"
 
 namespace kestrano {
 
 // The machine the program works on.
-struct BatchMachine {
-  explicit BatchMachine(Disk& d) : disk(d) {}
+struct BatchContext {
+  explicit BatchContext(Disk& d) : disk(d) {}
   Disk& disk;
   std::function<std::unique_ptr<PrinterPort>()> openPort;  // asked once everything is checked
   std::function<void(const std::string&)>
@@ -30,6 +30,6 @@ struct BatchMachine {
 
 // The exit status: 0 when everything printed (or was drawn), else 1 after a
 // line for each failure.
-int runBatch(const BatchCommandLine& line, BatchMachine& machine);
+int runBatch(const BatchCommandLine& line, BatchContext& machine);
 
 }  // namespace kestrano

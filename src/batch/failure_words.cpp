@@ -1,6 +1,6 @@
 #include "batch/failure_words.hpp"
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 

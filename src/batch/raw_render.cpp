@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "batch/failure_words.hpp"
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "paper/page_model.hpp"
-#include "platform/drawing_module.hpp"
+#include "destinations/drawing_module.hpp"
 
 namespace kestrano {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "console/disk.hpp"
-#include "console/paper_kind.hpp"
+#include "seams/disk.hpp"
+#include "rules/paper_kind.hpp"
 #include "paper/printer_destination.hpp"
 
 namespace kestrano {

@@ -1,7 +1,9 @@
 #include "console/console.hpp"
 
-#include "console/device_error.hpp"
-#include "console/rounding.hpp"
+#include "rules/answers.hpp"
+
+#include "rules/device_error.hpp"
+#include "rules/rounding.hpp"
 
 namespace kestrano {
 
@@ -140,7 +142,7 @@ std::string Console::readLine(std::string_view prompt, bool questionMark, bool s
         line.pop_back();
         stepBack();
       }
-    } else if (line.size() < maxLineLength) {
+    } else if (line.size() < longestAnswer) {
       line.push_back(static_cast<char>(key.ch));
       putChar(key.ch);
     }

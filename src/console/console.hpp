@@ -7,7 +7,8 @@
 
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "console/devices.hpp"
+#include "console/terminal.hpp"
+#include "seams/speaker_clock.hpp"
 
 namespace kestrano {
 
@@ -37,8 +38,6 @@ class Console {
   // Empty when no key waits; one character; or 0 and the scan code.
   std::string pollKey();
 
-  // The longest line the line entry takes; keys past it are dropped.
-  static constexpr std::size_t maxLineLength = 255;
   // The typed-line entry; an empty prompt writes nothing.
   std::string readLine(std::string_view prompt, bool questionMark, bool stayOnRow);
 

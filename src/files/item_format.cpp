@@ -1,8 +1,8 @@
 #include "files/item_format.hpp"
 
-#include "console/device_error.hpp"
-#include "console/number_text.hpp"
-#include "console/rounding.hpp"
+#include "rules/device_error.hpp"
+#include "rules/number_text.hpp"
+#include "rules/rounding.hpp"
 
 namespace kestrano {
 namespace {

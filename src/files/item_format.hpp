@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/disk.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 

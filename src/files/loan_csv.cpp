@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "console/answers.hpp"
-#include "console/console.hpp"
-#include "console/number_text.hpp"
-#include "console/rounding.hpp"
+#include "rules/answers.hpp"
+#include "rules/number_text.hpp"
+#include "rules/rounding.hpp"
 #include "files/csv_reader.hpp"
 #include "files/loan_csv_forms.hpp"
 #include "files/utf8_to_cp437.hpp"
@@ -88,8 +87,8 @@ class RowCheck {
         return {};
       }
     }
-    if (converted.bytes.size() > Console::maxLineLength) {
-      fail(column, "is longer than " + std::to_string(Console::maxLineLength) + " characters");
+    if (converted.bytes.size() > longestAnswer) {
+      fail(column, "is longer than " + std::to_string(longestAnswer) + " characters");
       return {};
     }
     return storedText(converted.bytes);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 namespace {

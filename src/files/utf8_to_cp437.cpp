@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.hpp"
+#include "rules/cp437.hpp"
 
 namespace kestrano {
 namespace {

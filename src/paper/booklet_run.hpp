@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/centring.hpp"
-#include "console/number_text.hpp"
+#include "rules/centring.hpp"
+#include "rules/number_text.hpp"
 #include "paper/payment_code.hpp"
 #include "records/money.hpp"
 
@@ -34,7 +34,7 @@ template <typename LayOut>
 void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
                 LayOut&& layOut) {
   if (pieces == nullptr) layOut();
-  else pieces->fixed.print(printer, which, layOut);
+  else pieces->recorded.print(printer, which, layOut);
 }
 
 std::string ruleOf(const SetupRecord& setup, int length) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "records/booklet.hpp"
-#include "console/paper_kind.hpp"
-#include "paper/fixed_pieces.hpp"
+#include "rules/paper_kind.hpp"
+#include "paper/recorded_pieces.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/setup_record.hpp"
 
@@ -50,7 +50,7 @@ class CouponPieces {
   }
 
   enum Piece : size_t { top, customer, countAndAccount, regularAmount, bottom, separator, count };
-  FixedPieces<count> fixed;
+  RecordedPieces<count> recorded;
 
  private:
   const SetupRecord& setup_;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 #include "paper/sheet_layout.hpp"
 
 namespace kestrano {

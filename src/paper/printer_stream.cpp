@@ -5,8 +5,8 @@
 #include <cstring>
 #include <cmath>
 
-#include "console/device_error.hpp"
-#include "console/number_text.hpp"
+#include "rules/device_error.hpp"
+#include "rules/number_text.hpp"
 #include "records/money.hpp"
 
 namespace kestrano {
@@ -54,7 +54,7 @@ void PrinterStream::sendLineEnd() {
 }
 
 // Whether the port prints as it goes may change when it opens or closes.
-void PrinterStream::askPort() { handOverAt_ = port_.printsAsItGoes() ? blockSize : fileBlockSize; }
+void PrinterStream::chooseBlockSize() { handOverAt_ = port_.printsAsItGoes() ? blockSize : fileBlockSize; }
 
 // The column after the first `taken` pending bytes, counted again from the
 // column before them: printable bytes count, line ends start from 0.
@@ -130,8 +130,8 @@ void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
 
 void PrinterStream::endLine() { sendLineEnd(); }
 
-void PrinterStream::startRecording(PrintedPiece& piece) {
-  piece = PrintedPiece{};
+void PrinterStream::startRecording(RecordedPiece& piece) {
+  piece = RecordedPiece{};
   piece.startColumn = column_;
   recording_ = &piece;
 }
@@ -143,7 +143,7 @@ void PrinterStream::stopRecording(bool keep) {
   recording_ = nullptr;
 }
 
-void PrinterStream::replay(const PrintedPiece& piece) {
+void PrinterStream::replay(const RecordedPiece& piece) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.bytes.data());
   if (used_ + piece.bytes.size() < handOverAt_) {
     // No block fills up inside the piece: it goes in whole.
@@ -175,7 +175,7 @@ void PrinterStream::flush() {
   handedColumn_ = column_;
   used_ = 0;
   lineEnds_.clear();
-  askPort();
+  chooseBlockSize();
 }
 
 // The byte after the `taken` ones was refused: the column is the one after
@@ -195,7 +195,7 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
-  askPort();
+  chooseBlockSize();
   lastJob_ = JobResult{why, errorCode, {}, port_.codesLeftOut() - codesLeftOutBefore_};
 }
 
@@ -203,7 +203,7 @@ void PrinterStream::startJob(const JobTicket& ticket) {
   codesLeftOutBefore_ = port_.codesLeftOut();
   lastJob_ = {};
   port_.startJob(ticket);
-  askPort();
+  chooseBlockSize();
 }
 
 // The bytes before a mark are handed over first, so that the port sees the
@@ -223,7 +223,7 @@ void PrinterStream::couponEnds() {
 JobResult PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
-  askPort();
+  chooseBlockSize();
   // A job delivered at its end can be stopped while it is handed over.
   const int codesLeftOut = port_.codesLeftOut() - codesLeftOutBefore_;
   if (result.status == PrinterStatus::stopped) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/printer_port.hpp"
+#include "seams/printer_port.hpp"
 
 namespace kestrano {
 
@@ -15,7 +15,7 @@ namespace kestrano {
 struct PrintStopped {};
 // What a stretch of layout sent, kept to be sent again: the bytes with their
 // line ends, where those line ends fall, and the columns it began and ended at.
-struct PrintedPiece {
+struct RecordedPiece {
   bool recorded = false;
   int startColumn = 0;
   int endColumn = 0;
@@ -28,7 +28,7 @@ struct PrintedPiece {
 // port in blocks; a refused byte does not count in the column.
 class PrinterStream {
  public:
-  explicit PrinterStream(PrinterPort& port) : port_(port) { askPort(); }
+  explicit PrinterStream(PrinterPort& port) : port_(port) { chooseBlockSize(); }
 
   void tab(int column);
   void printText(std::string_view text);
@@ -59,11 +59,11 @@ class PrinterStream {
 
   // Keeps a copy of everything sent from now until stopRecording in the
   // piece; only a kept piece counts as recorded (not one cut short by a failure).
-  void startRecording(PrintedPiece& piece);
+  void startRecording(RecordedPiece& piece);
   void stopRecording(bool keep);
   // Sends a piece recorded from the current column again: the bytes, line
   // ends, blocks and column that laying it out again would give.
-  void replay(const PrintedPiece& piece);
+  void replay(const RecordedPiece& piece);
 
   // The most bytes held before they are handed over: the largest block and
   // room for a line after it.
@@ -75,7 +75,7 @@ class PrinterStream {
   void sendLineEnd();
   [[noreturn]] void fail(size_t taken, const PortResult& result);
   int columnAfter(size_t taken) const;
-  void askPort();
+  void chooseBlockSize();
   void giveUp(JobEnd why, int errorCode);
 
   PrinterPort& port_;
@@ -88,7 +88,7 @@ class PrinterStream {
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over
-  PrintedPiece* recording_ = nullptr;
+  RecordedPiece* recording_ = nullptr;
 };
 
 }  // namespace kestrano

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 #include "paper/scan_line.hpp"
 #include "paper/scan_line_place.hpp"
 #include "paper/sheet_layout.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/number_text.hpp"
+#include "rules/number_text.hpp"
 
 namespace kestrano {
 

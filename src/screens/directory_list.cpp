@@ -1,6 +1,6 @@
 #include "screens/directory_list.hpp"
 
-#include "console/number_text.hpp"
+#include "rules/number_text.hpp"
 
 namespace kestrano {
 namespace {

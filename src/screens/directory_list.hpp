@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/disk.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 

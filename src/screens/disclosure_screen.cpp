@@ -1,4 +1,4 @@
-#include "console/answers.hpp"
+#include "rules/answers.hpp"
 #include "console/frames.hpp"
 #include "screens/screens.hpp"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "records/money.hpp"
-#include "console/answers.hpp"
+#include "rules/answers.hpp"
 #include "console/frames.hpp"
-#include "console/number_text.hpp"
-#include "console/rounding.hpp"
+#include "rules/number_text.hpp"
+#include "rules/rounding.hpp"
 
 namespace kestrano {
 namespace {

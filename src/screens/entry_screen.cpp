@@ -1,9 +1,9 @@
 // The new-booklet entry: six prompts below the main menu, then the key line.
 
 #include "screens/screens.hpp"
-#include "console/answers.hpp"
+#include "rules/answers.hpp"
 #include "console/frames.hpp"
-#include "console/rounding.hpp"
+#include "rules/rounding.hpp"
 
 namespace kestrano {
 namespace {

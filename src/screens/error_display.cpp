@@ -1,6 +1,6 @@
 // The error display: what went wrong on the bottom row, then the main menu.
 
-#include "console/message_text.hpp"
+#include "rules/message_text.hpp"
 #include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 

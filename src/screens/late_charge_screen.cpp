@@ -1,4 +1,4 @@
-#include "console/answers.hpp"
+#include "rules/answers.hpp"
 #include "screens/setup_file.hpp"
 #include "screens/screens.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/centring.hpp"
+#include "rules/centring.hpp"
 #include "console/frames.hpp"
-#include "console/rounding.hpp"
+#include "rules/rounding.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {

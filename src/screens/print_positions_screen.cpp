@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "console/answers.hpp"
-#include "console/number_text.hpp"
-#include "console/rounding.hpp"
+#include "rules/answers.hpp"
+#include "rules/number_text.hpp"
+#include "rules/rounding.hpp"
 #include "screens/setup_file.hpp"
 #include "screens/screens.hpp"
 

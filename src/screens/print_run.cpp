@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "console/frames.hpp"
 #include "files/utf8_to_cp437.hpp"
 #include "paper/booklet_run.hpp"

@@ -5,8 +5,8 @@
 #include "files/booklet_file.hpp"
 #include "screens/screens.hpp"
 #include "screens/directory_list.hpp"
-#include "console/answers.hpp"
-#include "console/device_error.hpp"
+#include "rules/answers.hpp"
+#include "rules/device_error.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/version.hpp"
+#include "rules/version.hpp"
 #include "state/app.hpp"
 
 namespace kestrano {

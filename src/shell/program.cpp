@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screens/screens.hpp"
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "screens/setup_file.hpp"
 #include "state/error_trap.hpp"
 
@@ -14,16 +14,6 @@ Next startUp(App& app) {
   loadSetup(app);
   if (!app.booklet.fileName.empty()) return loadBooklet(app, app.booklet.fileName);
   return {mainMenu};
-}
-
-std::string commandLineText(int argc, const char* const* argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text.push_back(' ');
-    text.append(argv[i]);
-  }
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 int runProgram(App& app, ScreenFn first) {

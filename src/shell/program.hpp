@@ -11,8 +11,6 @@ namespace kestrano {
 // command line (held in the booklet's fileName) or the main menu.
 Next startUp(App& app);
 
-// The command line as one text: the words joined by one blank, leading blanks dropped.
-std::string commandLineText(int argc, const char* const* argv);
 
 // Runs screens from `first` until one ends the program. An error with the trap
 // on goes to the error display; with the trap off it ends the program, and its

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/disk.hpp"
-#include "console/paper_kind.hpp"
+#include "seams/disk.hpp"
+#include "rules/paper_kind.hpp"
 #include "paper/printer_destination.hpp"
 #include "paper/printer_stream.hpp"
 #include "paper/scan_line.hpp"

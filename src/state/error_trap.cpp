@@ -1,7 +1,7 @@
 #include "state/error_trap.hpp"
 
-#include "console/device_error.hpp"
-#include "console/number_text.hpp"
+#include "rules/device_error.hpp"
+#include "rules/number_text.hpp"
 
 namespace kestrano {
 void trapErrors(App& app) { app.trapOn = true; }

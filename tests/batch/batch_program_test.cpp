@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "files/booklet_file.hpp"
 #include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
-#include "platform/pdf_folder.hpp"
-#include "platform/pdf_pages_port.hpp"
-#include "platform/posix_disk.hpp"
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
+#include "posix/posix_disk.hpp"
 #include "screens/print_support.hpp"
 #include "support/fakes.hpp"
 #include "support/sample_booklet.hpp"
@@ -86,7 +86,7 @@ struct BatchProgram : ::testing::Test {
   test::TempDir dir;
   PosixDisk disk{dir.path().string()};
   test::CapturePort port;
-  BatchMachine machine{disk};
+  BatchContext machine{disk};
   int portsOpened = 0;
   std::vector<std::string> said;
   std::string progress;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix_disk.hpp"
+#include "posix/posix_disk.hpp"
 #include "support/fakes.hpp"
 #include "support/own_mount.hpp"
 

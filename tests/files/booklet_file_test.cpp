@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cstring>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "support/memory_files.hpp"
 #include "support/sample_booklet.hpp"
 

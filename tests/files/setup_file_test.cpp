@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <filesystem>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "screens/screens.hpp"
 #include "support/error_code.hpp"
 #include "support/memory_files.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "files/item_format.hpp"
 #include "files/setup_format.hpp"
 #include "support/memory_files.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "rules/cp437.hpp"
 #include "files/csv_reader.hpp"
 #include "files/loan_csv.hpp"
 #include "records/money.hpp"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-#include "console/number_text.hpp"
+#include "rules/number_text.hpp"
 #include "records/money.hpp"
 
 namespace kestrano {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano {

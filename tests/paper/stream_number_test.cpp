@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/number_text.hpp"
+#include "rules/number_text.hpp"
 #include "paper/printer_stream.hpp"
 #include "support/fakes.hpp"
 

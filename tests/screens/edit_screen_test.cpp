@@ -4,7 +4,7 @@
 
 #include "screens/booklet_flow.hpp"
 #include "support/golden.hpp"
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 namespace {

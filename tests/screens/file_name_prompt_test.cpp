@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "console/number_text.hpp"
+#include "rules/number_text.hpp"
 #include "screens/booklet_flow.hpp"
 #include "screens/directory_list.hpp"
 #include "screens/screens.hpp"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "state/error_trap.hpp"
+#include "options/kestrano_command_line.hpp"
 #include "shell/program.hpp"
 #include "support/golden.hpp"
 #include "support/test_app.hpp"

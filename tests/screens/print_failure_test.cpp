@@ -8,7 +8,7 @@
 #include <string>
 
 #include "paper/coupon.hpp"
-#include "platform/lpt_port.hpp"
+#include "posix/lpt_port.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "screens/screens.hpp"
 #include "setup_screen_fixture.hpp"
 

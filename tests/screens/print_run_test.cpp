@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "paper/coupon.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"

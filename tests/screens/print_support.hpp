@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/paper_kind.hpp"
+#include "rules/paper_kind.hpp"
 #include "support/sample_booklet.hpp"
 #include "support/test_app.hpp"
 

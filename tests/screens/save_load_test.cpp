@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 #include "screens/booklet_flow.hpp"
 #include "screens/screens.hpp"
 #include "shell/program.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "paper/page_model.hpp"
-#include "platform/page_drawing.hpp"
+#include "drawing/page_drawing.hpp"
 
 namespace kestrano::test {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano::test {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/device_error.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano::test {
 

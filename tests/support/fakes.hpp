@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/devices.hpp"
-#include "console/disk.hpp"
-#include "console/printer_port.hpp"
+#include "console/terminal.hpp"
+#include "seams/speaker_clock.hpp"
+#include "seams/disk.hpp"
+#include "seams/printer_port.hpp"
 
 namespace kestrano::test {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "rules/cp437.hpp"
 
 namespace kestrano::test {
 namespace {

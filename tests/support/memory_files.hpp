@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/disk.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano::test {
 

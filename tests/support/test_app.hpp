@@ -10,7 +10,7 @@
 
 #include "console/console.hpp"
 #include "paper/printer_stream.hpp"
-#include "platform/posix_disk.hpp"
+#include "posix/posix_disk.hpp"
 #include "state/app.hpp"
 #include "support/fakes.hpp"
 

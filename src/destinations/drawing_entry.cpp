@@ -1,0 +1,36 @@
+// The drawing module's entry: what the programs reach through drawingModule().
+
+#include "destinations/cups_ports.hpp"
+#include "destinations/drawing_module.hpp"
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
+
+namespace kestrano {
+namespace {
+
+std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Disk& disk,
+                                              std::function<bool()> keyPressed) {
+  const PrinterDestination& d = settings.destination;
+  if (d.kind == DestinationKind::cupsRaw) return std::make_unique<CupsRawPort>(d.target, keyPressed);
+  if (d.kind == DestinationKind::cups) {
+    return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target, keyPressed),
+                                          settings.sheets, settings.code, settings.scanLine);
+  }
+  return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target), settings.sheets,
+                                        settings.code, settings.scanLine);
+}
+
+std::unique_ptr<PageDocument> openPdf(PaperKind paper, PdfWriter::ByteSink sink,
+                                      DrawingOptions options, const std::string& title) {
+  return std::make_unique<PdfWriter>(paper, std::move(sink), std::move(options), title);
+}
+
+const DrawingModule module{openDrawnPrinter, openPdf, drawPagePng};
+
+}  // namespace
+}  // namespace kestrano
+
+extern "C" __attribute__((visibility("default"))) const kestrano::DrawingModule*
+kestranoDrawingModule() {
+  return &kestrano::module;
+}

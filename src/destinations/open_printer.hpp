@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "seams/disk.hpp"
+#include "seams/printer_port.hpp"
+#include "options/print_settings.hpp"
+
+namespace kestrano {
+
+// The printer port of a destination; a PDF folder's files are made on `disk`.
+// `keyPressed`, when given, is asked while the port waits for a destination
+// that delivers the job at its end (or for a printer before the job's first
+// byte), so that a key stops the job at once.
+std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings, Disk& disk,
+                                         std::function<bool()> keyPressed = {});
+
+}  // namespace kestrano

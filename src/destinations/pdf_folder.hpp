@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "seams/disk.hpp"
+#include "destinations/pdf_pages_port.hpp"
+
+namespace kestrano {
+
+// Each job a new PDF file in a folder, named from the customer's account (or
+// name) and the time, never over an earlier one: STEM-1.pdf, then STEM-2.pdf
+// for a second job in the same second, so that a listing shows the first
+// first. The document is a new file of the disk's, which takes its name only
+// when it is whole.
+class PdfFolder : public DocumentSink {
+ public:
+  PdfFolder(Disk& disk, std::string folder) : disk_(disk), folder_(std::move(folder)) {}
+  ~PdfFolder() override { abandon(); }
+
+  PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) override;
+  PortResult write(std::span<const std::uint8_t> bytes) override;
+  PortResult finish() override;
+  void abandon() override;
+  JobPlace place() const override { return {lastFile_, {}, 0}; }
+
+
+ private:
+  PortResult flush();
+  static constexpr size_t blockSize = 65536;
+
+  Disk& disk_;
+  std::string folder_;
+  std::string pending_;  // bytes not yet written
+  std::unique_ptr<NewFile> file_;
+  std::string lastFile_;
+};
+
+// The part of a file name that tells the customer, from the account (the
+// name when the account gives none): letters, digits, '-' and '.' kept,
+// anything else one '_', at most 40 characters, never beginning with '-',
+// '_' or '.'; "booklet" for none.
+std::string fileNameOf(const std::string& account, const std::string& customerName);
+
+}  // namespace kestrano

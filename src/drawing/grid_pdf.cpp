@@ -1,0 +1,461 @@
+#include "drawing/grid_pdf.hpp"
+
+#include <hb-subset.h>
+#include <hb.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <mutex>
+
+#include "rules/cp437.hpp"
+#include "drawing/page_drawing.hpp"
+
+namespace kestrano {
+namespace {
+
+// The objects every document has, written at its end; the pages' come after.
+enum : int {
+  catalogObject = 1,
+  pagesObject,
+  infoObject,
+  fontObject,
+  cidFontObject,
+  descriptorObject,
+  fontFileObject,
+  toUnicodeObject,
+  cidToGidObject,
+  resourcesObject,  // the pages' one resource list: the font and the glyph forms
+  firstFreeObject
+};
+
+void appendNumber(std::string& out, double value, int decimals = 3) {
+  char text[40];
+  const auto [end, fault] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  char* last = end;
+  if (decimals > 0) {
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
+  }
+  if (last - text == 2 && text[0] == '-' && text[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(text, last);
+}
+
+void appendHex(std::string& out, unsigned value, int digits) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+// One compressor for the process, reset for each stream: setting one up
+// costs more than compressing a page.
+class Deflater {
+ public:
+  Deflater() {
+    if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK) throw DrawingError("zlib could not start");
+  }
+  ~Deflater() { deflateEnd(&stream_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  std::string operator()(std::string_view data) {
+    deflateReset(&stream_);
+    std::string out(deflateBound(&stream_, static_cast<uLong>(data.size())), '\0');
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream_.avail_in = static_cast<uInt>(data.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream_.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) throw DrawingError("compressing the PDF failed");
+    out.resize(stream_.total_out);
+    return out;
+  }
+
+ private:
+  z_stream stream_{};
+};
+
+std::string deflated(std::string_view data) {
+  static thread_local Deflater deflater;
+  return deflater(data);
+}
+
+// A text for the document's information: UTF-16 with its byte order mark, in hex.
+std::string pdfTextOf(const std::string& utf8) {
+  std::string out = "<FEFF";
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? c : c & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < utf8.size(); ++k)
+      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(length);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      appendHex(out, 0xD800 + (code >> 10), 4);
+      appendHex(out, 0xDC00 + (code & 0x3FF), 4);
+    } else {
+      appendHex(out, code, 4);
+    }
+  }
+  return out + ">";
+}
+
+// A subset of the grid font with the glyphs of some bytes, ready to embed.
+struct FontSubset {
+  std::string file;       // the TrueType subset, compressed
+  size_t fileLength = 0;  // before compression
+  std::string cidToGid;   // each byte's glyph in the subset, compressed
+  std::string tag;        // the subset's six letters
+};
+
+// Subsets made once for each set of bytes a document uses: a batch's
+// documents mostly use the same ones, and their font is then written
+// without subsetting or compressing it again.
+class SubsetCache {
+ public:
+  static SubsetCache& shared() {
+    static SubsetCache cache;
+    return cache;
+  }
+
+  const FontSubset& subset(const GridFont& font, const bool (&used)[256]) {
+    const std::lock_guard lock(guard_);
+    std::string key = font.path() + '\n';
+    for (int byte = 0; byte < 256; ++byte) key += used[byte] ? '1' : '0';
+    if (const auto found = subsets_.find(key); found != subsets_.end()) return found->second;
+    if (subsets_.size() >= mostKept) subsets_.clear();
+    return subsets_.emplace(key, make(font, used, key)).first->second;
+  }
+
+ private:
+  static constexpr size_t mostKept = 256;
+
+  hb_face_t* face(const GridFont& font) {
+    hb_face_t*& face = faces_[font.path()];
+    if (face == nullptr) {
+      hb_blob_t* blob = hb_blob_create_from_file_or_fail(font.path().c_str());
+      if (blob == nullptr) throw DrawingError("the font " + font.path() + " could not be read");
+      face = hb_face_create(blob, 0);
+      hb_blob_destroy(blob);
+    }
+    return face;
+  }
+
+  FontSubset make(const GridFont& font, const bool (&used)[256], const std::string& key) {
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (input == nullptr) throw DrawingError("no memory to subset the font");
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    for (int byte = 0; byte < 256; ++byte) {
+      if (used[byte])
+        hb_set_add(glyphs,
+                   static_cast<hb_codepoint_t>(font.glyph(static_cast<std::uint8_t>(byte)).index));
+    }
+    // Outlines only: the pages are drawn unhinted, and no text is shaped.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* table : {"GSUB", "GPOS", "GDEF", "kern", "morx", "kerx"})
+      hb_set_add(dropped, hb_tag_from_string(table, 4));
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(face(font), input);
+    hb_subset_input_destroy(input);
+    if (plan == nullptr) throw DrawingError("the font " + font.path() + " could not be subset");
+    const hb_map_t* newGlyph = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    std::string cidToGid;
+    for (int byte = 0; byte < 256; ++byte) {
+      hb_codepoint_t gid = 0;
+      if (used[byte]) {
+        gid = hb_map_get(newGlyph, static_cast<hb_codepoint_t>(
+                                       font.glyph(static_cast<std::uint8_t>(byte)).index));
+        if (gid == HB_MAP_VALUE_INVALID) gid = 0;
+      }
+      cidToGid += static_cast<char>(gid >> 8);
+      cidToGid += static_cast<char>(gid & 0xFF);
+    }
+    hb_face_t* subset = hb_subset_plan_execute_or_fail(plan);
+    hb_subset_plan_destroy(plan);
+    if (subset == nullptr) throw DrawingError("the font " + font.path() + " could not be subset");
+    hb_blob_t* blob = hb_face_reference_blob(subset);
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    FontSubset made;
+    made.file = deflated(std::string_view(data, length));
+    made.fileLength = length;
+    hb_blob_destroy(blob);
+    hb_face_destroy(subset);
+    made.cidToGid = deflated(cidToGid);
+    size_t hash = std::hash<std::string>{}(key);
+    for (int i = 0; i < 6; ++i, hash /= 26) made.tag += static_cast<char>('A' + hash % 26);
+    return made;
+  }
+
+  SubsetCache() = default;
+  ~SubsetCache() {
+    for (auto& [path, face] : faces_) hb_face_destroy(face);
+  }
+
+  std::mutex guard_;
+  std::map<std::string, hb_face_t*> faces_;  // kept for the life of the process
+  std::map<std::string, FontSubset> subsets_;
+};
+
+}  // namespace
+
+GridPdf::GridPdf(const GridFont& font, ByteSink sink, const std::string& title)
+    : font_(font), sink_(std::move(sink)), title_(title), objectOffsets_(firstFreeObject, 0) {
+  write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+}
+
+GridPdf::~GridPdf() = default;
+
+void GridPdf::write(std::string_view bytes) {
+  out_.append(bytes);
+  offset_ += bytes.size();
+  if (out_.size() >= 65536) {
+    sink_(std::span(reinterpret_cast<const std::uint8_t*>(out_.data()), out_.size()));
+    out_.clear();
+  }
+}
+
+int GridPdf::startObject(int number) {
+  if (number == 0) {
+    number = static_cast<int>(objectOffsets_.size());
+    objectOffsets_.push_back(0);
+  }
+  objectOffsets_[static_cast<size_t>(number)] = offset_;
+  write(std::to_string(number) + " 0 obj\n");
+  return number;
+}
+
+void GridPdf::writeStream(int number, std::string_view extra, std::string_view data,
+                          bool compress) {
+  const std::string packed = compress ? deflated(data) : std::string();
+  const std::string_view body = compress ? std::string_view(packed) : data;
+  startObject(number);
+  write("<< /Length " + std::to_string(body.size()) + (compress ? " /Filter /FlateDecode" : ""));
+  write(extra);
+  write(" >>\nstream\n");
+  write(body);
+  write("\nendstream\nendobj\n");
+}
+
+void GridPdf::startSheet(double width, double height) {
+  sheetWidth_ = width;
+  sheetHeight_ = height;
+  content_.clear();
+}
+
+// Each line's glyphs of one kind as one run from its first glyph on, the
+// blank cells between them as moves of the pen; the text glyphs first, then
+// the box glyphs with their stretched matrix.
+void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
+  const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
+  for (const bool stretched : {false, true}) {
+    const cairo_matrix_t& matrix = stretched ? font_.boxMatrix() : font_.textMatrix();
+    const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
+    const double cellUnits =
+        cellWidth * 1000 / matrix.xx;  // the pen's move of one cell, in text space
+    bool started = false;
+    for (int line = 0; line < lines; ++line) {
+      const std::string& cells = page.lines[static_cast<size_t>(line)];
+      int pen = -1;  // the column the pen stands at, in the line's run
+      for (size_t column = 0; column < cells.size() && column < static_cast<size_t>(gridColumns);
+           ++column) {
+        const auto byte = static_cast<std::uint8_t>(cells[column]);
+        const GridFont::Glyph& g = font_.glyph(byte);
+        if (g.blank || g.stretched != stretched) continue;
+        used_[byte] = true;
+        const int at = static_cast<int>(column);
+        if (!started) {
+          content_ += "BT\n/F 1 Tf\n";
+          started = true;
+        }
+        if (pen < 0) {
+          appendNumber(content_, matrix.xx, 6);
+          content_ += " 0 0 ";
+          appendNumber(content_, matrix.yy, 6);
+          content_ += ' ';
+          appendNumber(content_, grid.cellLeft(at));
+          content_ += ' ';
+          appendNumber(content_, sheetHeight_ - (grid.lineTop(line) + baseline));
+          content_ += " Tm [<";
+        } else if (at > pen) {
+          content_ += '>';
+          appendNumber(content_, -(at - pen) * cellUnits);
+          content_ += '<';
+        }
+        appendHex(content_, byte, 4);
+        pen = at + 1;
+      }
+      if (pen >= 0) content_ += ">]TJ\n";
+    }
+    if (started) content_ += "ET\n";
+  }
+}
+
+void GridPdf::endSheet() {
+  const int content = static_cast<int>(objectOffsets_.size());
+  objectOffsets_.push_back(0);
+  writeStream(content, "", content_, true);
+  const int pageObject = startObject();
+  std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+  appendNumber(page, sheetWidth_);
+  page += ' ';
+  appendNumber(page, sheetHeight_);
+  page += "] /Resources 10 0 R /Contents " + std::to_string(content) + " 0 R >>\nendobj\n";
+  write(page);
+  pageObjects_.push_back(pageObject);
+  content_.clear();
+}
+
+void GridPdf::fillRectangles(std::span<const PointBox> boxes) {
+  if (boxes.empty()) return;
+  for (const PointBox& b : boxes) {
+    appendNumber(content_, b.x);
+    content_ += ' ';
+    appendNumber(content_, sheetHeight_ - b.y - b.height);
+    content_ += ' ';
+    appendNumber(content_, b.width);
+    content_ += ' ';
+    appendNumber(content_, b.height);
+    content_ += " re\n";
+  }
+  content_ += "f\n";
+}
+
+void GridPdf::fillGlyphs(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs) {
+  cairo_matrix_t matrix;
+  cairo_scaled_font_get_font_matrix(font, &matrix);
+  for (const cairo_glyph_t& g : glyphs) {
+    const std::string& outline = glyphOutlinePdf(font, g.index);
+    Form& form = forms_[&outline];
+    if (form.object == 0) {
+      form.object = static_cast<int>(objectOffsets_.size());
+      form.size = matrix.yy;
+      objectOffsets_.push_back(0);
+    }
+    content_ += "q 1 0 0 1 ";
+    appendNumber(content_, g.x);
+    content_ += ' ';
+    appendNumber(content_, sheetHeight_ - g.y);
+    content_ += " cm /g" + std::to_string(form.object) + " Do Q\n";
+  }
+}
+
+void GridPdf::writeFont() {
+  const FontSubset& subset = SubsetCache::shared().subset(font_, used_);
+  const GridFont::Facts& facts = font_.facts();
+  const std::string name = "/" + subset.tag + "+" + facts.postScriptName;
+  const double cellUnits = cellWidth * 1000 / font_.textMatrix().xx;
+
+  startObject(fontObject);
+  write("<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+        " /Encoding /Identity-H /DescendantFonts [5 0 R] /ToUnicode 8 0 R >>\nendobj\n");
+  startObject(cidFontObject);
+  std::string cid = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                    " /FontDescriptor 6 0 R /CIDToGIDMap 9 0 R /W [0 255 ";
+  appendNumber(cid, cellUnits, 4);  // readers take a default width in whole units only
+  write(cid + "] >>\nendobj\n");
+  startObject(descriptorObject);
+  std::string descriptor = "<< /Type /FontDescriptor /FontName " + name + " /Flags 33 /FontBBox [";
+  for (const double edge : facts.bbox) {
+    appendNumber(descriptor, edge, 0);
+    descriptor += ' ';
+  }
+  descriptor.back() = ']';
+  descriptor += " /ItalicAngle 0 /Ascent ";
+  appendNumber(descriptor, facts.ascent, 0);
+  descriptor += " /Descent ";
+  appendNumber(descriptor, facts.descent, 0);
+  descriptor += " /CapHeight ";
+  appendNumber(descriptor, facts.capHeight, 0);
+  write(descriptor + " /StemV 80 /FontFile2 7 0 R >>\nendobj\n");
+
+  startObject(fontFileObject);
+  write("<< /Length " + std::to_string(subset.file.size()) + " /Filter /FlateDecode /Length1 " +
+        std::to_string(subset.fileLength) + " >>\nstream\n");
+  write(subset.file);
+  write("\nendstream\nendobj\n");
+  startObject(cidToGidObject);
+  write("<< /Length " + std::to_string(subset.cidToGid.size()) +
+        " /Filter /FlateDecode >>\nstream\n");
+  write(subset.cidToGid);
+  write("\nendstream\nendobj\n");
+
+  // Each byte's character, so that the page's text reads back.
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  std::vector<int> bytes;
+  for (int byte = 0; byte < 256; ++byte)
+    if (used_[byte]) bytes.push_back(byte);
+  for (size_t first = 0; first < bytes.size(); first += 100) {
+    const size_t count = std::min<size_t>(100, bytes.size() - first);
+    map += std::to_string(count) + " beginbfchar\n";
+    for (size_t i = first; i < first + count; ++i) {
+      map += '<';
+      appendHex(map, static_cast<unsigned>(bytes[i]), 4);
+      map += "> <";
+      appendHex(map, cp437Glyph(static_cast<std::uint8_t>(bytes[i])), 4);
+      map += ">\n";
+    }
+    map += "endbfchar\n";
+  }
+  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  writeStream(toUnicodeObject, "", map, true);
+}
+
+void GridPdf::finish() {
+  writeFont();
+  std::string resources = "<< /Font << /F 4 0 R >>";
+  if (!forms_.empty()) {
+    resources += " /XObject <<";
+    std::vector<std::pair<Form, const std::string*>> inOrder;  // the same document every time
+    for (const auto& [outline, form] : forms_) inOrder.emplace_back(form, outline);
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const auto& a, const auto& b) { return a.first.object < b.first.object; });
+    for (const auto& [form, outline] : inOrder) {
+      resources += " /g" + std::to_string(form.object) + ' ' + std::to_string(form.object) + " 0 R";
+      std::string box = " /Type /XObject /Subtype /Form /BBox [";
+      for (const double edge : {-form.size, -form.size, 2 * form.size, 2 * form.size}) {
+        appendNumber(box, edge);
+        box += ' ';
+      }
+      box.back() = ']';
+      writeStream(form.object, box, *outline, false);
+    }
+    resources += " >>";
+  }
+  startObject(resourcesObject);
+  write(resources + " >>\nendobj\n");
+  startObject(pagesObject);
+  std::string pages = "<< /Type /Pages /Kids [";
+  for (const int page : pageObjects_) pages += std::to_string(page) + " 0 R ";
+  if (!pageObjects_.empty()) pages.pop_back();
+  write(pages + "] /Count " + std::to_string(pageObjects_.size()) + " >>\nendobj\n");
+  startObject(catalogObject);
+  write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+  startObject(infoObject);
+  write("<< /Creator (KESTRANO)" +
+        (title_.empty() ? std::string() : " /Title " + pdfTextOf(title_)) + " >>\nendobj\n");
+
+  const size_t table = offset_;
+  std::string xref = "xref\n0 " + std::to_string(objectOffsets_.size()) + "\n0000000000 65535 f \n";
+  for (size_t number = 1; number < objectOffsets_.size(); ++number) {
+    char entry[24];
+    const auto [end, fault] = std::to_chars(entry, entry + 10, objectOffsets_[number]);
+    const std::string digits(entry, end);
+    xref += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+  }
+  write(xref + "trailer\n<< /Size " + std::to_string(objectOffsets_.size()) +
+        " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
+  sink_(std::span(reinterpret_cast<const std::uint8_t*>(out_.data()), out_.size()));
+  out_.clear();
+}
+
+}  // namespace kestrano

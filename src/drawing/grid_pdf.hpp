@@ -1,0 +1,69 @@
+#pragma once
+
+// A PDF of pages of cells written directly: each line's glyphs as one text
+// run placed on the grid, every glyph from one subset of the grid font
+// written once at the end of the document. The pages hold nothing else, so
+// this does in a few numbers a line what a general drawing library does in
+// an operation a glyph; cairo draws the pages that carry more than cells.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "paper/page_model.hpp"
+#include "paper/sheet_layout.hpp"
+#include "drawing/grid_font.hpp"
+#include "drawing/page_canvas.hpp"
+
+namespace kestrano {
+
+// Also the canvas of the page being drawn, for what goes beside the cells.
+class GridPdf : public PageCanvas {
+ public:
+  using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+
+  // Writes the document's header at once; the sink reports a failure by throwing.
+  GridPdf(const GridFont& font, ByteSink sink, const std::string& title);
+  ~GridPdf() override;
+  GridPdf(const GridPdf&) = delete;
+  GridPdf& operator=(const GridPdf&) = delete;
+
+  // A sheet of `width` x `height` points, then its pages' cells, then its end.
+  void startSheet(double width, double height);
+  void drawCells(const Page& page, const CellGrid& grid);
+  void endSheet();
+  void fillRectangles(std::span<const PointBox> boxes) override;
+  // Each glyph's outline is a form written once in the document.
+  void fillGlyphs(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs) override;
+  // The font, the page tree and the cross-reference table.
+  void finish();
+
+ private:
+  void write(std::string_view bytes);
+  int startObject(int number = 0);  // 0: the next free number
+  void writeStream(int number, std::string_view extra, std::string_view data, bool compress);
+  void writeFont();
+
+  const GridFont& font_;
+  ByteSink sink_;
+  std::string title_;
+  size_t offset_ = 0;
+  std::vector<size_t> objectOffsets_;  // by object number; 0 not yet written
+  std::vector<int> pageObjects_;
+  std::string content_;  // the sheet being drawn
+  std::string out_;      // bytes not yet handed to the sink
+  double sheetWidth_ = 0;
+  double sheetHeight_ = 0;
+  bool used_[256] = {};  // the bytes drawn in the document
+  struct Form {
+    int object = 0;
+    double size = 0;  // the font's, for the form's box
+  };
+  std::map<const std::string*, Form> forms_;  // glyph outlines, by their operators
+};
+
+}  // namespace kestrano

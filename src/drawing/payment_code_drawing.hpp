@@ -1,0 +1,64 @@
+#pragma once
+
+// A coupon's payment code drawn on a cairo page as filled rectangles, so that
+// it stays sharp at any printer resolution.
+//
+// Sizes follow the printers: a module is a whole number of 1/600 inch dots,
+// so every bar comes out the same number of dots wide on 600 and 1200 dpi
+// printers. Code 128 modules are 5 to 10 dots (0.21 to 0.42 mm), with 10
+// modules of quiet zone on either side, bars 0.25 to 0.5 inch tall and the
+// text beneath; QR modules are 6 to 20 dots (0.25 to 0.85 mm), error
+// correction level M, with 4 modules of quiet zone all round.
+
+#include <cairo.h>
+
+#include <optional>
+#include <string_view>
+
+#include "paper/payment_code.hpp"
+#include "drawing/page_canvas.hpp"
+
+namespace kestrano {
+
+// How far a code keeps from the cells around it, in points: at least 1.5 pt
+// from any printed character, whose rules reach 0.15 pt past their line.
+inline constexpr double paymentCodeClearance = 2;
+
+struct PaymentCodeStyle {
+  cairo_font_face_t* textFace = nullptr;  // the Code 128 text; nullptr is DejaVu Sans Mono
+  double textSize = 6;                    // points
+};
+
+struct PaymentCodeSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The smallest box that holds the code of a text, quiet zones and text
+// included; nothing when the symbology cannot carry the text. `none` needs
+// no room.
+std::optional<PaymentCodeSize> paymentCodeMinimumSize(PaymentCodeKind kind, std::string_view text,
+                                                      const PaymentCodeStyle& style = {});
+
+enum class PaymentCodeStatus {
+  drawn,
+  cannotEncode,  // not printable ASCII, or too long for the symbology
+  doesNotFit,    // the box is smaller than the smallest readable code
+};
+
+struct PaymentCodeDrawing {
+  PaymentCodeStatus status = PaymentCodeStatus::drawn;
+  PointBox extent;        // what was drawn, quiet zones and text included
+  double moduleSize = 0;  // points
+};
+
+// Draws the code of a payment code text (printable ASCII) in black at the
+// box's top left corner, with the largest module that fits; the code and its
+// quiet zones stay inside the box. Nothing is drawn unless the status is
+// `drawn`; `none` draws nothing and succeeds.
+PaymentCodeDrawing drawPaymentCode(PageCanvas& canvas, PaymentCodeKind kind, std::string_view text,
+                                   const PointBox& box, const PaymentCodeStyle& style = {});
+PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::string_view text,
+                                   const PointBox& box, const PaymentCodeStyle& style = {});
+
+}  // namespace kestrano

@@ -1,0 +1,122 @@
+#include "drawing/scan_line_drawing.hpp"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+#include <vector>
+
+#include "paper/sheet_layout.hpp"
+#include "drawing/page_drawing.hpp"
+
+namespace kestrano {
+namespace {
+
+// The file of the OCR-A face fontconfig knows, or empty.
+std::string ocrAFile() {
+  std::string file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("OCRA:style=Medium"));
+  if (pattern == nullptr) return file;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* family = nullptr;
+  FcChar8* path = nullptr;
+  // fontconfig always offers some font: only OCR-A itself will do.
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+      std::string_view(reinterpret_cast<const char*>(family)) == "OCRA" &&
+      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    file = reinterpret_cast<const char*>(path);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+struct FreeTypeFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+
+void releaseFace(void* data) {
+  auto* ft = static_cast<FreeTypeFace*>(data);
+  FT_Done_Face(ft->face);
+  FT_Done_FreeType(ft->library);
+  delete ft;
+}
+
+const cairo_user_data_key_t faceKey{};
+
+}  // namespace
+
+ScanLineFont::ScanLineFont() : path_(ocrAFile()) {
+  if (path_.empty())
+    throw DrawingError("the scan line's font, OCR-A (fonts-ocr-a), is not installed");
+  auto ft = std::make_unique<FreeTypeFace>();
+  if (FT_Init_FreeType(&ft->library) != 0) throw DrawingError("FreeType could not start");
+  if (FT_New_Face(ft->library, path_.c_str(), 0, &ft->face) != 0 || !FT_IS_SCALABLE(ft->face)) {
+    if (ft->face != nullptr) FT_Done_Face(ft->face);
+    FT_Done_FreeType(ft->library);
+    throw DrawingError("cannot read the scan line's font " + path_);
+  }
+  FT_Face face = ft->face;
+  // The size that gives a digit's advance 7.2 pt: 10 characters to the inch.
+  const FT_UInt zero = FT_Get_Char_Index(face, '0');
+  if (zero == 0 || FT_Load_Glyph(face, zero, FT_LOAD_NO_SCALE) != 0) {
+    releaseFace(ft.release());
+    throw DrawingError("the scan line's font " + path_ + " has no digits");
+  }
+  const double advance = static_cast<double>(face->glyph->metrics.horiAdvance);
+  const double size = cellWidth * face->units_per_EM / advance;
+  const double digitTop = face->glyph->metrics.horiBearingY * size / face->units_per_EM;
+  const double digitBottom = digitTop - face->glyph->metrics.height * size / face->units_per_EM;
+  baseline_ = (lineHeight + digitTop + digitBottom) / 2;
+  cairo_matrix_init_scale(&matrix_, size, size);
+  for (unsigned c = 32; c < 127; ++c) glyphs_[c] = FT_Get_Char_Index(face, c);
+
+  face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+  FreeTypeFace* owned = ft.release();
+  if (cairo_font_face_set_user_data(face_, &faceKey, owned, releaseFace) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face_);
+    releaseFace(owned);
+    throw DrawingError("cairo could not take the font " + path_);
+  }
+}
+
+const ScanLineFont& ScanLineFont::shared() {
+  static const ScanLineFont font;
+  return font;
+}
+
+ScanLineFont::~ScanLineFont() {
+  cairo_font_face_destroy(face_);
+}
+
+void ScanLineFont::draw(cairo_t* cr, double left, double top, std::string_view line) const {
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(line[i]);
+    glyphs.push_back(
+        {ch < 128 ? glyphs_[ch] : 0, left + static_cast<double>(i) * cellWidth, top + baseline_});
+    clusters.push_back({1, 1});
+  }
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_font_face(cr, face_);
+  cairo_set_font_matrix(cr, &matrix_);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_show_text_glyphs(cr, line.data(), static_cast<int>(line.size()), glyphs.data(),
+                         static_cast<int>(glyphs.size()), clusters.data(),
+                         static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+  cairo_font_options_destroy(options);
+  cairo_restore(cr);
+}
+
+}  // namespace kestrano

@@ -1,0 +1,43 @@
+#pragma once
+
+// The printing program's command line: booklet files or a loan CSV, the
+// answers of the interactive run, the printing options, the part of each
+// booklet, and the drawing of captured printer bytes.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/paper_kind.hpp"
+#include "options/print_settings.hpp"
+
+namespace kestrano {
+
+struct BatchCommandLine {
+  PrintSettings print;
+  PaperKind paper = PaperKind::standard;
+  bool returnCopy = true;
+  std::optional<int> fromCoupon;
+  std::optional<int> toCoupon;
+  std::string setupFile = "KQSETUP";
+  std::vector<std::string> booklets;
+  std::optional<std::string> csvFile;
+  std::optional<std::string> renderFile;  // captured printer bytes to draw
+  std::string output;                     // the PDF or PNG they are drawn into
+  std::optional<int> page;                // the page of a PNG
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> error;  // bad usage, said in one line
+};
+
+// Options come as "--name VALUE" or "--name=VALUE", before, between or after
+// the booklets; "--" ends them. The first refusal ends the reading.
+BatchCommandLine readBatchCommandLine(int argc, const char* const* argv);
+
+// Whether the output of a drawing is a PNG picture (else a PDF).
+bool drawsPicture(const BatchCommandLine& line);
+
+// The usage text of --help.
+std::string batchUsageText(const std::string& deliveredSetup);
+
+}  // namespace kestrano

@@ -1,0 +1,111 @@
+#include "options/print_settings.hpp"
+
+namespace kestrano {
+
+const char* const printOptionsHelp =
+    "  --printer DEST        where print jobs go: a path (LPT1, /dev/usb/lp0, a FIFO),\n"
+    "                        pdf:DIR, cups, cups:QUEUE or cups-raw:QUEUE\n"
+    "                        (default: $KESTRANO_PRINTER, else LPT1 in this folder)\n"
+    "  --forms three|single  forms on PDF pages: three to a sheet, or one a page\n"
+    "  --media letter|a4     the sheet of PDF pages\n"
+    "  --payment-code code128|qr|none\n"
+    "                        a payment code on each coupon of PDF pages\n"
+    "                        (default: $KESTRANO_PAYMENT_CODE, else none)\n"
+    "  --scan-line TEMPLATE  an OCR-A scan line for a lockbox on each coupon of PDF\n"
+    "                        pages, such as 'a12 n3 d m9 c' (see the manual page;\n"
+    "                        default: $KESTRANO_SCAN_LINE, else none)\n";
+
+bool isPrintOption(std::string_view name) {
+  return name == "--printer" || name == "--forms" || name == "--media" ||
+         name == "--payment-code" || name == "--scan-line";
+}
+
+std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
+                                           PrintSettings& settings) {
+  if (name == "--printer") {
+    const auto destination = parsePrinterDestination(value);
+    if (!destination) {
+      return "unknown printer '" + std::string(value) + "': use " + destinationForms;
+    }
+    settings.destination = *destination;
+    settings.destinationGiven = true;
+  } else if (name == "--forms") {
+    if (value == "three")
+      settings.sheets.forms = FormsPerSheet::three;
+    else if (value == "single")
+      settings.sheets.forms = FormsPerSheet::single;
+    else
+      return "--forms takes three or single, not '" + std::string(value) + "'";
+  } else if (name == "--media") {
+    if (value == "letter")
+      settings.sheets.media = Media::letter;
+    else if (value == "a4")
+      settings.sheets.media = Media::a4;
+    else
+      return "--media takes letter or a4, not '" + std::string(value) + "'";
+  } else if (name == "--payment-code") {
+    const auto kind = parsePaymentCodeKind(value);
+    if (!kind) return "--payment-code takes code128, qr or none, not '" + std::string(value) + "'";
+    settings.code = *kind;
+    settings.codeGiven = true;
+  } else if (name == "--scan-line") {
+    TemplateReading reading = readScanLineTemplate(value);
+    if (!reading.scanLine) return "--scan-line '" + std::string(value) + "': " + reading.refusal;
+    settings.scanLine = std::move(reading.scanLine);
+    settings.scanLineGiven = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> takeEnvironment(
+    PrintSettings& settings, std::optional<std::string> (*variable)(const char* name)) {
+  if (!settings.destinationGiven) {
+    if (const auto value = variable("KESTRANO_PRINTER"); value && !value->empty()) {
+      const auto destination = parsePrinterDestination(*value);
+      if (!destination)
+        return "unknown printer '" + *value + "' in KESTRANO_PRINTER: use " + destinationForms;
+      settings.destination = *destination;
+    }
+  }
+  if (!settings.codeGiven) {
+    if (const auto value = variable("KESTRANO_PAYMENT_CODE"); value && !value->empty()) {
+      const auto kind = parsePaymentCodeKind(*value);
+      if (!kind) return "KESTRANO_PAYMENT_CODE takes code128, qr or none, not '" + *value + "'";
+      settings.code = *kind;
+    }
+  }
+  if (!settings.scanLineGiven) {
+    if (const auto value = variable("KESTRANO_SCAN_LINE"); value && !value->empty()) {
+      TemplateReading reading = readScanLineTemplate(*value);
+      if (!reading.scanLine) return "KESTRANO_SCAN_LINE '" + *value + "': " + reading.refusal;
+      settings.scanLine = std::move(reading.scanLine);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> paymentCodeNotice(const PrintSettings& settings) {
+  if (settings.code == PaymentCodeKind::none || settings.destination.drawsPages())
+    return std::nullopt;
+  return "the payment code is drawn only on PDF pages (pdf: or cups:); " +
+         settings.destination.target + " gets the printer's raw bytes without it";
+}
+
+std::optional<std::string> scanLineNotice(const PrintSettings& settings) {
+  if (!settings.scanLine || settings.destination.drawsPages()) return std::nullopt;
+  return "raw bytes cannot carry the scan line, which is drawn only on PDF pages (pdf: or "
+         "cups:); " +
+         settings.destination.target + " gets the printer's raw bytes without it";
+}
+
+std::optional<std::string> rawDestinationScreenNotice(const PrintSettings& settings) {
+  const bool code = paymentCodeNotice(settings).has_value();
+  const bool scanLine = scanLineNotice(settings).has_value();
+  if (code && scanLine)
+    return "The payment code and scan line are drawn only on pdf: and cups: pages.";
+  if (scanLine) return "The scan line is drawn only on pdf: and cups: pages, not in raw bytes.";
+  if (code) return "The payment code is drawn only on pdf: and cups: pages, not in raw bytes.";
+  return std::nullopt;
+}
+
+}  // namespace kestrano

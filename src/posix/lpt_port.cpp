@@ -1,0 +1,179 @@
+#include "posix/lpt_port.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "posix/posix_disk.hpp"
+#include "posix/signals.hpp"
+
+namespace kestrano {
+
+PrinterStatus printerStatusOf(int error) {
+  switch (error) {
+    case ENOSPC: return PrinterStatus::outOfPaper;
+    case ENXIO:   // a FIFO with no reader
+    case ENOENT:  // a link to a device that is not there
+    case ENODEV:
+    case ETIMEDOUT: return PrinterStatus::timeOut;
+    default: return PrinterStatus::ioError;  // EIO (off line), EPIPE (the reader went away), ...
+  }
+}
+
+namespace {
+
+constexpr int sliceMs = 50;  // how often a wait looks for a signal and the stop key
+
+}  // namespace
+
+// Before the job's first byte nothing of it is on paper, so the stop key may
+// end a wait for the printer then, except in a paper advance, which is never stopped.
+bool LptPort::stopAsked() const { return !paperAdvance_ && stopRequested_ && stopRequested_(); }
+
+// Waits for the exclusive lock on `fd`, as long as the time-out allows.
+PrinterStatus LptPort::lockExclusively(int fd) {
+  for (int waited = 0;; waited += sliceMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return PrinterStatus::taken;
+    if (errno != EWOULDBLOCK && errno != EINTR) return printerStatusOf(errno);
+    if (waited >= timeoutMs_) return PrinterStatus::timeOut;
+    if (stopAsked()) return PrinterStatus::stopped;
+    sleepSeconds(sliceMs / 1000.0);
+  }
+}
+
+// A job holds an exclusive lock for its whole length, so that another
+// program's job waits and then follows whole. A regular file or a device is
+// locked itself. A FIFO cannot be held without being a reader or a writer of
+// it, and a waiting writer would keep the spooler from seeing the end of the
+// job before it, so a FIFO's job locks the FIFO's folder instead.
+PrinterStatus LptPort::open() {
+  signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error, not the end of the program
+  struct stat entry {};
+  const bool present = lstat(path_.c_str(), &entry) == 0;
+  struct stat target {};
+  isFifo_ = present && stat(path_.c_str(), &target) == 0 && S_ISFIFO(target.st_mode);
+  if (isFifo_) {
+    lockFd_ = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ < 0) return printerStatusOf(errno);
+    if (const PrinterStatus s = lockExclusively(lockFd_); s != PrinterStatus::taken) {
+      return s;
+    }
+  }
+  // Every file is appended to, also one reached through a link; only a missing entry is created.
+  int flags = O_WRONLY | O_NONBLOCK | O_APPEND | O_CLOEXEC;
+  if (!present) flags |= O_CREAT;
+  for (int waited = 0;; waited += sliceMs) {
+    fd_ = ::open(path_.c_str(), flags, 0666);
+    if (fd_ >= 0) break;
+    // A FIFO whose spooler is between two jobs has no reader for a moment.
+    if (!isFifo_ || errno != ENXIO || waited >= timeoutMs_) return printerStatusOf(errno);
+    if (stopAsked()) return PrinterStatus::stopped;
+    sleepSeconds(sliceMs / 1000.0);
+  }
+  struct stat opened {};
+  printsAsItGoes_ = !(fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode));
+  if (isFifo_) return PrinterStatus::taken;
+  if (const PrinterStatus s = lockExclusively(fd_); s != PrinterStatus::taken) return s;
+  // Under the lock the file's end is where this job begins; a job that does
+  // not finish is cut back to it.
+  if (!printsAsItGoes_) {
+    jobStart_ = ::lseek(fd_, 0, SEEK_END);
+    if (jobStart_ < 0) return printerStatusOf(errno);
+  }
+  return PrinterStatus::taken;
+}
+
+PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
+  if (fd_ < 0 && lockFd_ < 0) {
+    const PrinterStatus status = open();
+    if (status != PrinterStatus::taken) {
+      closeJob(false);
+      return {0, status};
+    }
+  }
+  if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first
+  size_t taken = 0;
+  while (taken < count) {
+    const ssize_t n = ::write(fd_, bytes + taken, count - taken);
+    if (n > 0) {
+      taken += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      checkSignals();
+      continue;
+    }
+    // A regular file fails as the disk under it does (a full disk is not out of paper).
+    if (n < 0 && errno != EAGAIN && !printsAsItGoes_) {
+      const int error = errno;
+      return {taken, PrinterStatus::diskError, diskErrorCode(error, false), path_ + ": " + std::strerror(error)};
+    }
+    if (n < 0 && errno != EAGAIN) return {taken, printerStatusOf(errno)};
+    // The printer is busy: wait for it to take a byte, up to the time-out.
+    if (const PrinterStatus s = waitWritable(); s != PrinterStatus::taken) return {taken, s};
+  }
+  return {taken, PrinterStatus::taken};
+}
+
+PrinterStatus LptPort::waitWritable() {
+  for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
+    pollfd ready{fd_, POLLOUT, 0};
+    const int r = ::poll(&ready, 1, sliceMs);
+    if (r < 0 && errno == EINTR) {
+      checkSignals();
+      continue;
+    }
+    if (r < 0 || (ready.revents & (POLLERR | POLLHUP)) != 0) return PrinterStatus::ioError;
+    if (r > 0) return PrinterStatus::taken;
+    // No stop key here: a coupon handed over is never cut.
+  }
+  return PrinterStatus::timeOut;
+}
+
+// Before a FIFO's lock is given up after a job it printed, the spooler is let
+// see the end of it: the pipe drained, then a moment for its reader to reach
+// the end. A regular file that is not to keep the job is cut back to where the
+// job began, still under its lock.
+void LptPort::closeJob(bool whole) {
+  if (fd_ >= 0 && jobStart_ >= 0 && !whole) {
+    while (::ftruncate(fd_, jobStart_) != 0 && errno == EINTR) {
+    }
+  }
+  jobStart_ = -1;
+  if (fd_ >= 0 && isFifo_ && whole) {
+    for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
+      int unread = 0;
+      if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) break;
+      sleepSeconds(sliceMs / 1000.0);
+    }
+  }
+  if (fd_ >= 0) ::close(fd_);
+  if (lockFd_ >= 0 && fd_ >= 0 && whole) sleepSeconds(0.2);
+  fd_ = -1;
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  printsAsItGoes_ = true;  // until the next job's open says what the printer is
+}
+
+void LptPort::startJob(const JobTicket& ticket) {
+  closeJob(false);
+  paperAdvance_ = ticket.paperAdvance;
+}
+
+PortResult LptPort::endJob() {
+  closeJob(true);
+  return {};
+}
+
+// A device or a FIFO has printed what it took, and a stop comes only between
+// two coupons: the spooler is let see the end of a stopped job as of a whole one.
+void LptPort::abandonJob(JobEnd why) { closeJob(why == JobEnd::stopped && jobStart_ < 0); }
+
+}  // namespace kestrano

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "seams/disk.hpp"
+
+namespace kestrano {
+
+// The files of a directory on the machine ("." for the current one). A save
+// replaces the file it finally reaches whole or not at all: a temporary file
+// in that file's folder, renamed over it; a device or a FIFO is written in place.
+class PosixDisk : public Disk {
+ public:
+  explicit PosixDisk(std::string directory = ".") : directory_(std::move(directory)) {}
+
+  std::unique_ptr<InputFile> openRead(const std::string& name) override;
+  std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
+  std::vector<DirectoryEntry> list() override;
+  std::uint64_t freeBytes() override;
+  bool sameFile(const std::string& a, const std::string& b) override;
+
+ private:
+  std::string pathOf(const std::string& name) const;
+  std::string directory_;
+};
+
+// The folder of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+// The mkostemp pattern of a temporary file in a folder: a save's, or a PDF's
+// while it is written. Such files are never listed, and those of a process
+// that is gone are removed.
+std::string temporaryPattern(const std::string& folder);
+
+// The mode of a new file: read and write for all, less the umask.
+mode_t newFileMode();
+
+// Gives the file `from` the name `to` unless a file has that name (EEXIST);
+// where the file system cannot rename without replacing, a link and an unlink.
+// 0 or the errno.
+int renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Removes the temporary files of saves whose process is gone.
+void removeStaleSaveFiles(const std::string& folder);
+
+// The error code of a failed file operation's errno.
+int diskErrorCode(int error, bool reading);
+
+}  // namespace kestrano

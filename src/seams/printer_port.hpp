@@ -1,0 +1,100 @@
+#pragma once
+
+// The seam to the printer: a job started on a known paper, bytes handed
+// over, how many were taken before the printer refused one, and the job's end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "rules/paper_kind.hpp"
+
+namespace kestrano {
+
+enum class PrinterStatus {
+  taken,
+  outOfPaper,
+  ioError,
+  timeOut,
+  diskError,  // a destination that writes files: the code is the disk's
+  stopped,    // a key was pressed while a destination that delivers at the job's end waited
+};
+
+struct PortResult {
+  size_t taken = 0;
+  PrinterStatus status = PrinterStatus::taken;  // why the byte after the taken ones was refused
+  int diskCode = 0;  // the disk's error code, for a destination that writes files (diskError)
+  // The destination's own words on a refusal: what it is (a queue, a folder,
+  // a font file) and why, for a message; empty when it has none.
+  std::string detail = {};
+};
+
+// What a destination may want to know of a job before its first byte.
+struct JobTicket {
+  PaperKind paper = PaperKind::standard;
+  std::string customerName;  // empty for a paper advance
+  std::string account;
+  bool paperAdvance = false;  // the job only moves the paper
+};
+
+// How a job ended. A destination that can take a job back (a regular file,
+// a PDF folder, a CUPS queue) keeps nothing of one that did not finish; a
+// device or a FIFO has printed what it took.
+enum class JobEnd {
+  finished,  // whole, and delivered
+  stopped,   // a key stopped the run
+  failed,    // the printer refused a byte or the job's end, or the program was ended
+};
+
+// Where a finished job went, for a destination that names it.
+struct JobPlace {
+  std::string file;   // the file made (a PDF folder's)
+  std::string queue;  // the CUPS queue, and the scheduler's number for the job
+  int jobId = 0;
+};
+
+// What became of a job.
+struct JobResult {
+  JobEnd end = JobEnd::finished;
+  int errorCode = 0;  // failed: the printer's error code (0 when the program was ended)
+  JobPlace place;     // finished: where it went
+  int codesLeftOut = 0;  // the job's coupons drawn without their payment code
+};
+
+// The title of a customer's job, in UTF-8: the name and the account.
+std::string jobTitle(const JobTicket& ticket);
+
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // A job begins; the bytes that follow belong to it until endJob or abandonJob.
+  virtual void startJob(const JobTicket&) {}
+  // Hands the bytes over; the first bytes of a job open the printer.
+  virtual PortResult send(const std::uint8_t* bytes, size_t count) = 0;
+  // The job is whole: the printer is closed until the next byte. A spooled job
+  // is submitted here; a refusal comes back in the result (nothing is taken),
+  // and `stopped` when the stop key ended a wait for the destination.
+  virtual PortResult endJob() = 0;
+  // The job is given up part-way, stopped or failed: a destination that can
+  // take it back keeps nothing of it, a device or a FIFO keeps what it printed.
+  virtual void abandonJob(JobEnd /*why*/) { endJob(); }
+  // Where the last finished job went.
+  virtual JobPlace lastPlace() const { return {}; }
+  // True when the bytes handed over reach paper at once (a device, a FIFO), so
+  // that each coupon is worth handing over before the stop key is looked for.
+  virtual bool printsAsItGoes() const { return true; }
+  // False for a destination that has no paper to line up (pages drawn, a spool).
+  virtual bool hasPrintHead() const { return true; }
+
+  // For a destination that draws pages: whether it wants to know where each
+  // coupon lies among the bytes (to draw its payment code in free cells).
+  virtual bool wantsCouponMarks() const { return false; }
+  // The bytes that follow are a coupon whose payment code holds this text.
+  virtual void couponStarts(const std::string& /*codeText*/) {}
+  // The coupon's own lines are done; what follows separates it from the next.
+  virtual void couponEnds() {}
+  // Coupons whose payment code found no room on the page, since the port was made.
+  virtual int codesLeftOut() const { return 0; }
+};
+
+}  // namespace kestrano

@@ -1,0 +1,155 @@
+// PDF files made in a folder: each a new file of the disk's, named for the
+// customer and never over another; what a job that does not finish leaves is
+// nothing, on a full disk, a fault, or a mount that cannot rename without replacing.
+
+#include "destinations/pdf_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paper/booklet_run.hpp"
+#include "posix/posix_disk.hpp"
+#include "support/fakes.hpp"
+#include "support/own_mount.hpp"
+#include "support/sample_booklet.hpp"
+
+namespace kestrano {
+namespace {
+
+// Every entry of a folder, hidden ones too, in byte order.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// One document of `bytes` through the sink; the status of the first refusal.
+PortResult deliver(PdfFolder& folder, const std::string& bytes, const JobTicket& ticket = {}) {
+  if (const PortResult r = folder.open(ticket, 612, 792); r.status != PrinterStatus::taken) return r;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (size_t at = 0; at < bytes.size(); at += 4096) {
+    const PortResult r = folder.write({data + at, std::min<size_t>(4096, bytes.size() - at)});
+    if (r.status != PrinterStatus::taken) return r;
+  }
+  return folder.finish();
+}
+
+TEST(PdfFolder, NamesNeverBeginWithADashAndCopiesFollowTheFirst) {
+  struct Case {
+    const char* account;
+    const char* name;
+    const char* stem;
+  } cases[] = {
+      {"-rf", "", "rf"},
+      {"\xe1-1", "", "1"},  // the sharp s is no letter of a file name
+      {"--", "CUSTOMER -X", "CUSTOMER_-X"},
+      {" ", "_-.x", "x"},
+      {"A-1001", "", "A-1001"},
+      {"-", "-", "booklet"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileNameOf(c.account, c.name), c.stem) << c.account;
+
+  test::TempDir dir;
+  PosixDisk disk;
+  PdfFolder folder(disk, dir.path().string());
+  for (const char* text : {"first", "second", "third"}) {
+    ASSERT_EQ(deliver(folder, text, {PaperKind::standard, "X", "-A", false}).status, PrinterStatus::taken);
+  }
+  // As a listing shows them: the first job's file first.
+  const std::string command = "cd '" + dir.path().string() + "' && LC_ALL=C ls";
+  FILE* ls = popen(command.c_str(), "r");
+  ASSERT_NE(ls, nullptr);
+  std::vector<std::string> listed;
+  char line[256];
+  while (fgets(line, sizeof line, ls) != nullptr) listed.emplace_back(line, std::strlen(line) - 1);
+  pclose(ls);
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(test::readFile(dir.file(listed[i])), std::vector<std::string>({"first", "second", "third"})[i]);
+  EXPECT_EQ(listed[0].front(), 'A');
+  EXPECT_EQ(folder.place().file, dir.file(listed[2]));
+}
+
+// A process that has ended, to leave a temporary file behind as a killed run would.
+pid_t goneProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(PdfFolder, TheNextJobClearsTheTemporaryFilesOfRunsThatAreGone) {
+  test::TempDir dir;
+  const std::string gone = ".kestrano-save-" + std::to_string(goneProcess()) + "-k1ll3d";
+  const std::string alive = ".kestrano-save-" + std::to_string(getpid()) + "-4l1v3";
+  dir.write(gone, std::string(100000, 'x'));
+  dir.write(alive, "being written");
+  PosixDisk disk;
+  PdfFolder folder(disk, dir.path().string());
+  ASSERT_EQ(deliver(folder, "%PDF").status, PrinterStatus::taken);
+  const auto names = entriesOf(dir.path().string());
+  EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), alive), 1);
+  EXPECT_EQ(names.size(), 2u);
+}
+
+// The disk's faults reach the folder: a failed write leaves no file and no
+// temporary file, and the next job is whole.
+TEST(PdfFolder, AFailedWriteLeavesNothing) {
+  test::TempDir dir;
+  PosixDisk real;
+  test::TestDisk disk(real);
+  disk.failWrite = 2;
+  disk.code = 61;
+  PdfFolder folder(disk, dir.path().string());
+  const PortResult failed = deliver(folder, std::string(200000, 'p'));
+  EXPECT_EQ(failed.status, PrinterStatus::diskError);
+  EXPECT_EQ(failed.diskCode, 61);
+  EXPECT_TRUE(entriesOf(dir.path().string()).empty());
+  EXPECT_EQ(deliver(folder, "whole").status, PrinterStatus::taken);
+  EXPECT_EQ(entriesOf(dir.path().string()).size(), 1u);
+}
+
+// A real full disk: the job that does not fit leaves nothing, the one before it stays.
+TEST(PdfFolder, AFullDiskLeavesNothingOfTheJob) {
+  test::OwnMount own("size=256k");
+  if (!own.mounted) GTEST_SKIP() << test::mountSkip;
+  PosixDisk disk;
+  PdfFolder folder(disk, own.point);
+  ASSERT_EQ(deliver(folder, std::string(100000, 'a')).status, PrinterStatus::taken);
+  const auto before = entriesOf(own.point);
+  const PortResult failed = deliver(folder, std::string(400000, 'b'));
+  EXPECT_EQ(failed.status, PrinterStatus::diskError);
+  EXPECT_EQ(failed.diskCode, 61);
+  EXPECT_EQ(entriesOf(own.point), before);
+}
+
+// Where the file system refuses to rename without replacing (network and
+// FUSE mounts), the file is linked to its name instead: never over another.
+TEST(PdfFolder, AMountThatCannotRenameWithoutReplacingStillGetsItsFiles) {
+  test::FuseMirror fuse;
+  if (!fuse.mounted) GTEST_SKIP() << "no FUSE mount (bindfs, and root or fuse's own mount)";
+  PosixDisk disk;
+  PdfFolder folder(disk, fuse.point);
+  const JobTicket ticket{PaperKind::standard, "X", "A-7", false};
+  ASSERT_EQ(deliver(folder, "first", ticket).status, PrinterStatus::taken);
+  ASSERT_EQ(deliver(folder, "second", ticket).status, PrinterStatus::taken);
+  const auto names = entriesOf(fuse.point);
+  ASSERT_EQ(names.size(), 2u) << names.front();
+  EXPECT_EQ(test::readFile(fuse.point + "/" + names[0]), "first");
+  EXPECT_EQ(test::readFile(fuse.point + "/" + names[1]), "second");
+}
+
+}  // namespace
+}  // namespace kestrano

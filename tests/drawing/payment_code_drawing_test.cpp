@@ -1,0 +1,316 @@
+#include "drawing/payment_code_drawing.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paper/payment_code.hpp"
+#include "support/fakes.hpp"
+
+namespace kestrano {
+namespace {
+
+constexpr double letterWidth = 612;
+constexpr double letterHeight = 792;
+constexpr double dpi = 300;
+constexpr double pixelsPerPoint = dpi / 72;
+
+const std::string typicalText = "A-1001|12|$1,234.56|12/15/91|130.25";
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// A command's standard output; the exit status goes to `status`.
+std::string run(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  status = pclose(pipe);
+  return out;
+}
+
+// Codes the way the coupons will carry them, escapes and long accounts among them.
+std::string escapedText() {
+  return paymentCodeText({"Jos\x82|7", " 1 ", "   $1.00", "01/01/91", "100%"});
+}
+std::string longAccountText() {
+  return paymentCodeText({"ACCT-2024-000123456789-BRANCH-07", "36", "$12,345.67", "11/30/94",
+                          "\23498.76"});  // \234 is 9C
+}
+
+struct PlacedCode {
+  PaymentCodeKind kind;
+  std::string text;
+  PointBox box;
+};
+
+// Top to bottom on one Letter page; the 36 pt boxes are a coupon's three free lines.
+std::vector<PlacedCode> pageOfCodes() {
+  return {
+      {PaymentCodeKind::code128, typicalText, {18 + 36 * 7.2, 36, 288, 36}},
+      {PaymentCodeKind::qr, typicalText, {18 + 70 * 7.2, 96, 36, 36}},
+      {PaymentCodeKind::code128,
+       paymentCodeText({"A-1001", "1", "$99.99", "01/15/91"}),
+       {18, 156, 216, 36}},
+      {PaymentCodeKind::code128, escapedText(), {18 + 10 * 7.2, 216, 288, 36}},
+      {PaymentCodeKind::qr, escapedText(), {100.5, 276.3, 36, 36}},
+      {PaymentCodeKind::qr, longAccountText(), {18, 336, 36, 36}},
+      {PaymentCodeKind::code128, longAccountText(), {18, 396, 576, 72}},
+      {PaymentCodeKind::qr, longAccountText(), {300, 492, 120, 96}},
+  };
+}
+
+bool inside(const PointBox& inner, const PointBox& outer) {
+  constexpr double slack = 1e-6;
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.width <= outer.x + outer.width + slack &&
+         inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// The pixels of a box of a page picture, as a PNG file of their own.
+void cropTo(cairo_surface_t* page, const PointBox& box, const std::string& file) {
+  const int left = static_cast<int>(std::floor(box.x * pixelsPerPoint));
+  const int top = static_cast<int>(std::floor(box.y * pixelsPerPoint));
+  const int right = static_cast<int>(std::ceil((box.x + box.width) * pixelsPerPoint));
+  const int bottom = static_cast<int>(std::ceil((box.y + box.height) * pixelsPerPoint));
+  Surface crop(cairo_image_surface_create(CAIRO_FORMAT_RGB24, right - left, bottom - top));
+  Context cr(cairo_create(crop.get()));
+  cairo_set_source_surface(cr.get(), page, -left, -top);
+  cairo_paint(cr.get());
+  ASSERT_EQ(cairo_surface_write_to_png(crop.get(), file.c_str()), CAIRO_STATUS_SUCCESS);
+}
+
+TEST(PaymentCodeDrawing, ScansBackFromAPrintedPage) {
+  test::TempDir dir;
+  const std::string pdf = dir.file("codes.pdf");
+  const std::vector<PlacedCode> codes = pageOfCodes();
+  {
+    Surface surface(cairo_pdf_surface_create(pdf.c_str(), letterWidth, letterHeight));
+    Context cr(cairo_create(surface.get()));
+    for (const auto& code : codes) {
+      const PaymentCodeDrawing drawing = drawPaymentCode(cr.get(), code.kind, code.text, code.box);
+      ASSERT_EQ(drawing.status, PaymentCodeStatus::drawn) << code.text;
+      EXPECT_TRUE(inside(drawing.extent, code.box)) << code.text;
+    }
+    cairo_show_page(cr.get());
+    ASSERT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
+  }
+
+  int status = 0;
+  run("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + dir.file("page") + "'", status);
+  ASSERT_EQ(status, 0) << "pdftoppm";
+  Surface page(cairo_image_surface_create_from_png(dir.file("page.png").c_str()));
+  ASSERT_EQ(cairo_surface_status(page.get()), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(page.get()), 2550);
+
+  // Each box alone, read only as its own symbology: the quiet zones inside the box suffice.
+  std::vector<std::string> decoded;
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const std::string crop = dir.file("code" + std::to_string(i) + ".png");
+    cropTo(page.get(), codes[i].box, crop);
+    const char* only = codes[i].kind == PaymentCodeKind::qr ? "qrcode" : "code128";
+    std::string text =
+        run(std::string("zbarimg --raw -q -Sdisable -S") + only + ".enable '" + crop + "'", status);
+    EXPECT_EQ(status, 0) << "zbarimg on " << codes[i].text;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    decoded.push_back(text);
+    expected.push_back(codes[i].text);
+  }
+  EXPECT_EQ(decoded, expected);
+}
+
+// A code drawn on a white picture at 300 dpi, a margin round its box.
+struct Picture {
+  static constexpr double margin = 12;  // points
+  Surface surface;
+  PointBox box;
+  PaymentCodeDrawing drawing;
+
+  Picture(PaymentCodeKind kind, const std::string& text, const PointBox& codeBox) : box(codeBox) {
+    const int width = static_cast<int>(std::ceil((box.x + box.width + margin) * pixelsPerPoint));
+    const int height = static_cast<int>(std::ceil((box.y + box.height + margin) * pixelsPerPoint));
+    surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    Context cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), pixelsPerPoint, pixelsPerPoint);
+    drawing = drawPaymentCode(cr.get(), kind, text, box);
+    cairo_surface_flush(surface.get());
+  }
+
+  int width() const { return cairo_image_surface_get_width(surface.get()); }
+  int height() const { return cairo_image_surface_get_height(surface.get()); }
+  bool white(int x, int y) const {
+    const auto* row = cairo_image_surface_get_data(surface.get()) +
+                      static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+  }
+
+  // The pixels with any ink, as a box in pixels; empty when there are none.
+  struct Ink {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+    bool empty() const { return right < left; }
+  };
+  Ink ink() const {
+    Ink found{width(), height(), -1, -1};
+    for (int y = 0; y < height(); ++y) {
+      for (int x = 0; x < width(); ++x) {
+        if (white(x, y)) continue;
+        found.left = std::min(found.left, x);
+        found.right = std::max(found.right, x);
+        found.top = std::min(found.top, y);
+        found.bottom = std::max(found.bottom, y);
+      }
+    }
+    return found;
+  }
+};
+
+// In pixels: the first one that an edge at `points` leaves ink in, and the
+// last one before an edge there; cairo's coverage is in 1/256 pixel steps.
+constexpr double coverageStep = 1.0 / 256;
+int pixelFrom(double points) {
+  return static_cast<int>(std::floor(points * pixelsPerPoint + coverageStep));
+}
+int pixelTo(double points) {
+  return static_cast<int>(std::ceil(points * pixelsPerPoint - coverageStep)) - 1;
+}
+
+TEST(PaymentCodeDrawing, KeepsTheQuietZonesAndEverythingInsideItsBox) {
+  const PlacedCode cases[] = {
+      {PaymentCodeKind::code128, typicalText, {20.3, 15.7, 288, 36}},
+      {PaymentCodeKind::code128, escapedText(), {13.1, 12.9, 300, 40}},
+      {PaymentCodeKind::code128, longAccountText(), {12, 12, 700, 90}},  // the largest module
+      {PaymentCodeKind::qr, typicalText, {12.6, 13.4, 36, 36}},
+      {PaymentCodeKind::qr, longAccountText(), {15.25, 12.5, 30.1, 44}},
+      {PaymentCodeKind::qr, typicalText, {12, 12, 200, 150}},  // the largest module
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Picture picture(c.kind, c.text, c.box);
+    ASSERT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
+    const PointBox& extent = picture.drawing.extent;
+    EXPECT_TRUE(inside(extent, c.box));
+    EXPECT_DOUBLE_EQ(extent.x, c.box.x);
+    EXPECT_DOUBLE_EQ(extent.y, c.box.y);
+
+    const auto ink = picture.ink();
+    ASSERT_FALSE(ink.empty());
+    // Nothing at all outside the drawn extent (so none outside the box) ...
+    EXPECT_GE(ink.left, pixelFrom(extent.x));
+    EXPECT_GE(ink.top, pixelFrom(extent.y));
+    EXPECT_LE(ink.right, pixelTo(extent.x + extent.width));
+    EXPECT_LE(ink.bottom, pixelTo(extent.y + extent.height));
+    // ... and the symbol starts and ends right at its quiet zones.
+    const double module = picture.drawing.moduleSize;
+    const double quiet = (c.kind == PaymentCodeKind::qr ? 4 : 10) * module;
+    EXPECT_EQ(ink.left, pixelFrom(extent.x + quiet));
+    EXPECT_EQ(ink.right, pixelTo(extent.x + extent.width - quiet));
+    if (c.kind == PaymentCodeKind::qr) {
+      EXPECT_NEAR(extent.width, extent.height, 1e-9);
+      EXPECT_EQ(ink.top, pixelFrom(extent.y + quiet));
+      EXPECT_EQ(ink.bottom, pixelTo(extent.y + extent.height - quiet));
+    } else {
+      EXPECT_EQ(ink.top, pixelFrom(extent.y));                       // the bars
+      EXPECT_GT(ink.bottom, pixelTo(extent.y + extent.height - 4));  // the text's letters
+    }
+    // Modules of whole 1/600 inch dots, no smaller than scanners read.
+    const double dots = module * 600 / 72;
+    EXPECT_NEAR(dots, std::round(dots), 1e-9);
+    EXPECT_GE(module, c.kind == PaymentCodeKind::qr ? 0.72 - 1e-9 : 0.54);
+  }
+}
+
+TEST(PaymentCodeDrawing, TheMinimumSizeFitsAndAnythingSmallerIsRefused) {
+  const std::pair<PaymentCodeKind, std::string> cases[] = {
+      {PaymentCodeKind::code128, typicalText},   {PaymentCodeKind::qr, typicalText},
+      {PaymentCodeKind::code128, escapedText()}, {PaymentCodeKind::qr, longAccountText()},
+      {PaymentCodeKind::code128, "1"},           {PaymentCodeKind::qr, "1"},
+  };
+  for (const auto& [kind, text] : cases) {
+    SCOPED_TRACE(text);
+    const auto size = paymentCodeMinimumSize(kind, text);
+    ASSERT_TRUE(size);
+    const PointBox exact{12, 12, size->width, size->height};
+    const Picture fits(kind, text, exact);
+    EXPECT_EQ(fits.drawing.status, PaymentCodeStatus::drawn);
+    EXPECT_NEAR(fits.drawing.extent.width, size->width, 1e-9);
+    EXPECT_NEAR(fits.drawing.extent.height, size->height, 1e-9);
+    for (const PointBox& smaller : {PointBox{12, 12, size->width - 0.1, size->height},
+                                    PointBox{12, 12, size->width, size->height - 0.1}}) {
+      const Picture refused(kind, text, smaller);
+      EXPECT_EQ(refused.drawing.status, PaymentCodeStatus::doesNotFit);
+      EXPECT_TRUE(refused.ink().empty());
+    }
+  }
+}
+
+struct RefusalCase {
+  PaymentCodeKind kind;
+  std::string text;
+  PointBox box;
+  PaymentCodeStatus status;
+};
+
+TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
+  const std::string tooLong(400, '7');
+  const auto tooSmall = PaymentCodeStatus::doesNotFit;
+  const auto cannot = PaymentCodeStatus::cannotEncode;
+  const RefusalCase cases[] = {
+      // Three coupon lines of 30 columns are too narrow for the usual text.
+      {PaymentCodeKind::code128, typicalText, {12, 12, 216, 36}, tooSmall},
+      {PaymentCodeKind::code128, typicalText, {12, 12, 288, 24}, tooSmall},  // bars under 0.25 in
+      {PaymentCodeKind::qr, typicalText, {12, 12, 36, 26}, tooSmall},
+      {PaymentCodeKind::qr, longAccountText(), {12, 12, 20, 36}, tooSmall},
+      {PaymentCodeKind::code128, tooLong, {12, 12, 5000, 72}, cannot},
+      {PaymentCodeKind::code128, "Jos\x82", {12, 12, 288, 36}, cannot},  // an unescaped byte
+      {PaymentCodeKind::qr, "A\n1", {12, 12, 72, 72}, cannot},
+      {PaymentCodeKind::qr, "", {12, 12, 72, 72}, cannot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const Picture picture(c.kind, c.text, c.box);
+    EXPECT_EQ(picture.drawing.status, c.status);
+    EXPECT_TRUE(picture.ink().empty());
+  }
+  EXPECT_FALSE(paymentCodeMinimumSize(PaymentCodeKind::code128, tooLong));
+  EXPECT_FALSE(paymentCodeMinimumSize(PaymentCodeKind::qr, "A\n1"));
+}
+
+TEST(PaymentCodeDrawing, NoneDrawsNothingAndNeedsNoRoom) {
+  const Picture picture(PaymentCodeKind::none, typicalText, {12, 12, 288, 36});
+  EXPECT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
+  EXPECT_EQ(picture.drawing.extent.width, 0);
+  EXPECT_TRUE(picture.ink().empty());
+  const auto size = paymentCodeMinimumSize(PaymentCodeKind::none, typicalText);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 0);
+  EXPECT_EQ(size->height, 0);
+}
+
+}  // namespace
+}  // namespace kestrano

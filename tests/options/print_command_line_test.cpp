@@ -1,0 +1,98 @@
+#include "options/print_command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrano {
+namespace {
+
+BatchCommandLine readLine(std::vector<const char*> words) {
+  words.insert(words.begin(), "kestrano-print");
+  return readBatchCommandLine(static_cast<int>(words.size()), words.data());
+}
+
+TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
+  const BatchCommandLine line =
+      readLine({"a.bk", "--paper", "blank", "--no-return-copy", "b.bk", "--from=3", "--to", "4",
+                "--setup=other", "--printer", "pdf:out", "--", "--c.bk"});
+  ASSERT_FALSE(line.error) << *line.error;
+  EXPECT_EQ(line.booklets, (std::vector<std::string>{"a.bk", "b.bk", "--c.bk"}));
+  EXPECT_EQ(line.paper, PaperKind::blankForms);
+  EXPECT_FALSE(line.returnCopy);
+  EXPECT_EQ(line.fromCoupon, 3);
+  EXPECT_EQ(line.toCoupon, 4);
+  EXPECT_EQ(line.setupFile, "other");
+  EXPECT_EQ(line.print.destination.kind, DestinationKind::pdf);
+  EXPECT_EQ(line.print.destination.target, "out");
+  EXPECT_TRUE(line.print.destinationGiven);
+
+  const BatchCommandLine defaults = readLine({"--csv", "loans.csv"});
+  ASSERT_FALSE(defaults.error) << *defaults.error;
+  EXPECT_EQ(defaults.csvFile, "loans.csv");
+  EXPECT_EQ(defaults.paper, PaperKind::standard);
+  EXPECT_TRUE(defaults.returnCopy);
+  EXPECT_EQ(defaults.setupFile, "KQSETUP");
+  EXPECT_FALSE(defaults.fromCoupon || defaults.toCoupon);
+  EXPECT_FALSE(defaults.print.destinationGiven);
+  EXPECT_EQ(readLine({"--csv", "-"}).csvFile, "-");  // standard input
+  EXPECT_EQ(readLine({"--csv=-", "--to", "2"}).csvFile, "-");
+
+  const BatchCommandLine render = readLine(
+      {"--render", "LPT1", "-o", "page.PNG", "--page", "2", "--paper=printed", "--forms=single"});
+  ASSERT_FALSE(render.error) << *render.error;
+  EXPECT_EQ(render.renderFile, "LPT1");
+  EXPECT_TRUE(drawsPicture(render));
+  EXPECT_EQ(render.page, 2);
+  EXPECT_EQ(render.print.sheets.forms, FormsPerSheet::single);
+
+  EXPECT_TRUE(readLine({"--help", "--bogus=1"}).error);  // the first refusal still counts
+  EXPECT_FALSE(readLine({"--version"}).error);
+  EXPECT_TRUE(readLine({"--help"}).help);
+  EXPECT_TRUE(readLine({"-h"}).help);
+  EXPECT_TRUE(readLine({"a.bk", "-h"}).help);  // --help anywhere, the booklets aside
+}
+
+TEST(BatchCommandLine, BadUsageIsOneLine) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus", "a.bk"}, "unknown option '--bogus'"},
+      {{"-x", "a.bk"}, "unknown option '-x'"},
+      {{"a.bk", "--paper"}, "--paper needs a value"},
+      {{"--paper=glossy", "a.bk"}, "--paper takes standard, blank or printed, not 'glossy'"},
+      {{"--return-copy=no", "a.bk"}, "--return-copy takes no value"},
+      {{"--from", "0", "a.bk"}, "--from takes a coupon number from 1 to 32767, not '0'"},
+      {{"--to", "3x", "a.bk"}, "--to takes a coupon number from 1 to 32767, not '3x'"},
+      {{"--from", "-2", "a.bk"}, "--from takes a coupon number from 1 to 32767, not '-2'"},
+      {{"--from", "5", "--to", "4", "a.bk"}, "--from 5 is after --to 4"},
+      {{}, "no booklets to print: name booklet files or --csv FILE"},
+      {{"--paper", "blank"}, "no booklets to print: name booklet files or --csv FILE"},
+      {{"--csv", "loans.csv", "a.bk"},
+       "--csv takes the booklets from its file: name no booklet files with it"},
+      {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice"},
+      {{"--render", "LPT1"}, "--render needs -o OUT.pdf or -o OUT.png"},
+      {{"--render", "LPT1", "-o", "out.txt"},
+       "-o takes a file name ending in .pdf or .png, not 'out.txt'"},
+      {{"--render", "LPT1", "-o", "out.pdf", "--page", "2"},
+       "--page goes with a picture (-o OUT.png)"},
+      {{"--render", "LPT1", "-o", "out.pdf", "a.bk"},
+       "--render draws captured bytes: it takes no booklets"},
+      {{"--render", "LPT1", "-o", "out.png", "--to", "2"},
+       "--from and --to go with printing, not with --render"},
+      {{"-o", "out.pdf", "a.bk"}, "-o and --page go with --render"},
+      {{"--printer", "nowhere:x", "a.bk"}, "unknown printer 'nowhere:x'"},
+      {{"--media=legal", "a.bk"}, "--media takes letter or a4, not 'legal'"},
+  };
+  for (const Case& c : cases) {
+    const BatchCommandLine line = readLine(c.words);
+    ASSERT_TRUE(line.error) << c.error;
+    EXPECT_EQ(line.error->substr(0, std::string(c.error).size()), c.error);
+    EXPECT_EQ(line.error->find('\n'), std::string::npos) << *line.error;
+  }
+}
+
+}  // namespace
+}  // namespace kestrano

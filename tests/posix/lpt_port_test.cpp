@@ -1,0 +1,346 @@
+#include "posix/lpt_port.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "rules/device_error.hpp"
+#include "paper/printer_stream.hpp"
+#include "support/error_code.hpp"
+#include "support/fakes.hpp"
+#include "support/own_mount.hpp"
+
+namespace kestrano {
+namespace {
+
+using test::errorCodeOf;
+using test::TempDir;
+
+// A whole job of one line.
+void printJob(PrinterStream& stream, std::string_view text) {
+  stream.printText(text);
+  stream.endLine();
+  stream.endJob();
+}
+
+TEST(LptPort, ARegularFileIsCreatedThenAppendedTo) {
+  TempDir dir;
+  LptPort port(dir.file("LPT1"));
+  PrinterStream stream(port);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "first"); }), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "second"); }), 0);
+  EXPECT_EQ(dir.read("LPT1"), "first\r\nsecond\r\n");
+}
+
+TEST(LptPort, ALinkIsFollowedToItsDevice) {
+  TempDir dir;
+  ASSERT_EQ(symlink("/dev/full", dir.file("LPT1").c_str()), 0);
+  LptPort port(dir.file("LPT1"));
+  PrinterStream stream(port);
+  // A full device: ENOSPC, out of paper.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "no paper"); }), 27);
+  ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.file("LPT1").c_str()), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "into the void"); }), 0);
+  ASSERT_EQ(unlink(dir.file("LPT1").c_str()), 0);
+  ASSERT_EQ(symlink(dir.file("no-such-printer").c_str(), dir.file("LPT1").c_str()), 0);
+  // A link to a missing device: time-out.
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "nobody"); }), 24);
+}
+
+// A small file system of the test's own (mounting needs root).
+struct SmallMount {
+  TempDir dir;
+  std::string point = dir.file("mnt");
+  bool mounted = false;
+  SmallMount() {
+    mkdir(point.c_str(), 0755);
+    mounted = mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallMount() {
+    if (mounted) umount(point.c_str());
+  }
+};
+
+TEST(LptPort, ARegularFileOnAFullDiskSaysTheDiskIsFull) {
+  SmallMount small;
+  if (!small.mounted) GTEST_SKIP() << "mounting a small tmpfs needs root (CAP_SYS_ADMIN), which this run has not";
+  LptPort port(small.point + "/LPT1");
+  PrinterStream stream(port);
+  const std::string line(70, 'X');
+  int code = 0;
+  try {
+    for (int i = 0; i < 10000; ++i) stream.printText(line), stream.endLine();
+    stream.endJob();
+  } catch (const DeviceError& error) {
+    code = error.code;
+    EXPECT_NE(error.detail.find("No space left"), std::string::npos) << error.detail;
+    EXPECT_NE(error.detail.find(small.point + "/LPT1"), std::string::npos) << error.detail;
+  }
+  EXPECT_EQ(code, errorCode::diskFull);  // not 27, out of paper
+}
+
+TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("LPT1").c_str(), 0600), 0);
+  LptPort port(dir.file("LPT1"), 1);  // a one-second time-out for the test
+  PrinterStream stream(port);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "anyone?"); }), 24);
+}
+
+// A spooler's reader: reads one job, from its open to the end of the file.
+std::string readOneJob(const std::string& fifo) {
+  const int fd = open(fifo.c_str(), O_RDONLY);
+  std::string job;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) job.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return job;
+}
+
+TEST(LptPort, AFifoIsOneJobPerOpenAndAReaderThatGoesAwayIsAnIoError) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  LptPort port(fifo, 1);
+  PrinterStream stream(port);
+  {
+    std::string job;
+    std::thread spooler([&] { job = readOneJob(fifo); });
+    EXPECT_EQ(errorCodeOf([&] { printJob(stream, "job one"); }), 0);
+    spooler.join();
+    EXPECT_EQ(job, "job one\r\n");  // the job ended: end of file for the spooler
+  }
+  // The reader goes away in the middle of a job: the next block fails with 57.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  stream.printText("start");
+  stream.flush();
+  close(reader);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "more"); }), 57);
+}
+
+// A file is handed whole blocks, a device or a FIFO each coupon: known from
+// the job's open. Until then, and after the job, the port asks for the bytes.
+TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
+  TempDir dir;
+  dir.write("existing", "old ");
+  ASSERT_EQ(symlink(dir.file("existing").c_str(), dir.file("to-file").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.file("to-device").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const int spooler = open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(spooler, 0);
+  const std::pair<const char*, bool> cases[] = {
+      {"missing", false},  // created as a regular file
+      {"existing", false},
+      {"to-file", false},
+      {"to-device", true},
+      {"fifo", true},
+  };
+  for (auto [name, asItGoes] : cases) {
+    LptPort port(dir.file(name));
+    EXPECT_TRUE(port.printsAsItGoes()) << name << " before the job's first byte";
+    const std::uint8_t byte = 'x';
+    ASSERT_EQ(port.send(&byte, 1).status, PrinterStatus::taken) << name;
+    EXPECT_EQ(port.printsAsItGoes(), asItGoes) << name;
+    char taken = 0;  // the spooler reads the job, so that its end is not waited for
+    if (std::string_view(name) == "fifo") {
+      EXPECT_EQ(read(spooler, &taken, 1), 1);
+    }
+    port.endJob();
+    EXPECT_TRUE(port.printsAsItGoes()) << name << " after the job";
+  }
+  close(spooler);
+}
+
+TEST(LptPort, APrinterThatTakesNothingTimesOut) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
+  ASSERT_GE(reader, 0);
+  LptPort port(fifo, 1);  // a one-second time-out for the test
+  PrinterStream stream(port);
+  const std::string lots(1 << 20, 'x');  // more than the pipe holds
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, lots); }), 24);
+  close(reader);
+}
+
+// Bytes on their way to a printer that prints as it goes are never cut by
+// the key: only a printer that takes nothing for the time-out ends the job.
+TEST(LptPort, AKeyNeverCutsWhatAPrinterIsTaking) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
+  ASSERT_GE(reader, 0);
+  LptPort port(fifo, 1);  // a one-second time-out for the test
+  int asked = 0;
+  port.onWait([&asked] { return ++asked > 0; });  // a key is down all along
+  PrinterStream stream(port);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(1 << 20, 'x')); }), 24);
+  EXPECT_EQ(asked, 0);
+  close(reader);
+}
+
+// A job that waits for a regular file held by another program's job answers
+// the key at once, and leaves the file as it was.
+TEST(LptPort, AKeyStopsTheWaitForARegularFileAtOnce) {
+  TempDir dir;
+  const std::string lpt = dir.file("LPT1");
+  LptPort holder(lpt);
+  PrinterStream holding(holder);
+  holding.printText("held");
+  holding.flush();
+  LptPort waiting(lpt);  // the full ten seconds: the key must not wait for them
+  std::chrono::steady_clock::time_point pressed{};
+  waiting.onWait([&] {
+    if (pressed == std::chrono::steady_clock::time_point{}) pressed = std::chrono::steady_clock::now();
+    return true;
+  });
+  PrinterStream stream(waiting);
+  stream.startJob({});
+  EXPECT_THROW(printJob(stream, "waits"), PrintStopped);
+  const auto answered = std::chrono::steady_clock::now() - pressed;
+  EXPECT_LT(answered, std::chrono::milliseconds(200));
+  EXPECT_EQ(stream.lastJob().end, JobEnd::stopped);
+  holding.endJob();
+  EXPECT_EQ(dir.read("LPT1"), "held");
+
+  // A paper advance is not stopped: it waits for the printer, then moves the paper.
+  LptPort advancing(lpt, 1);
+  advancing.onWait([] { return true; });
+  PrinterStream advance(advancing);
+  advance.startJob({PaperKind::standard, {}, {}, true});
+  EXPECT_EQ(errorCodeOf([&] { printJob(advance, "advanced"); }), 0);
+  EXPECT_EQ(dir.read("LPT1"), "held" "advanced\r\n");
+}
+
+// A regular file holds each job whole or not at all: a job stopped or failed
+// part-way is cut back to where it began, and the next one follows the last whole one.
+TEST(LptPort, ARegularFileKeepsNothingOfAJobThatDidNotFinish) {
+  for (const JobEnd why : {JobEnd::stopped, JobEnd::failed}) {
+    TempDir dir;
+    LptPort port(dir.file("LPT1"));
+    PrinterStream stream(port);
+    printJob(stream, "earlier job");
+    stream.startJob({});
+    for (int i = 0; i < 20000; ++i) {
+      stream.printText(std::string(60, 'x'));
+      stream.endLine();
+    }
+    stream.flush();
+    ASSERT_GT(std::filesystem::file_size(dir.file("LPT1")), 1000000u);
+    stream.abandonJob(why);
+    EXPECT_EQ(dir.read("LPT1"), "earlier job\r\n");
+    printJob(stream, "next job");
+    EXPECT_EQ(dir.read("LPT1"), "earlier job\r\nnext job\r\n");
+  }
+}
+
+// On a full disk the job that did not fit is gone whole, and the disk says it is full.
+TEST(LptPort, AFullDiskLeavesTheJobsBeforeItWhole) {
+  test::OwnMount own("size=128k");
+  if (!own.mounted) GTEST_SKIP() << test::mountSkip;
+  LptPort port(own.point + "/LPT1");
+  PrinterStream stream(port);
+  printJob(stream, "first booklet");
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(400000, 's')); }), 61);
+  EXPECT_EQ(test::readFile(own.point + "/LPT1"), "first booklet\r\n");
+}
+
+TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {
+  TempDir dir;
+  dir.write("paper.prn", "earlier job\r\n");
+  ASSERT_EQ(symlink(dir.file("paper.prn").c_str(), dir.file("LPT1").c_str()), 0);
+  LptPort port(dir.file("LPT1"));
+  PrinterStream stream(port);
+  EXPECT_EQ(errorCodeOf([&] { printJob(stream, "next job"); }), 0);
+  EXPECT_EQ(dir.read("paper.prn"), "earlier job\r\nnext job\r\n");
+}
+
+// A job of `lines` lines of one letter, as the paper shows it.
+std::string paperOf(char letter, int lines) {
+  std::string paper;
+  for (int i = 0; i < lines; ++i) paper += std::string(60, letter) + "\r\n";
+  return paper;
+}
+
+// Prints that job, handing each line over as a print run hands over coupons.
+int printLines(PrinterStream& stream, char letter, int lines) {
+  try {
+    for (int i = 0; i < lines; ++i) {
+      stream.printText(std::string(60, letter));
+      stream.endLine();
+      stream.flush();
+    }
+    stream.endJob();
+  } catch (const DeviceError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+// Two programs' jobs into one printer: each holds the printer for its whole
+// job, so the second follows the first whole. A job that cannot get the
+// printer within the time-out is 24.
+TEST(LptPort, JobsAtOnceFollowOneAnotherWhole) {
+  TempDir dir;
+  const std::string lpt = dir.file("LPT1");
+  LptPort first(lpt), second(lpt);
+  PrinterStream one(first), two(second);
+  one.printText("A");
+  one.endLine();
+  one.flush();  // the first job holds the printer now
+  int secondCode = -1;
+  std::thread other([&] { secondCode = printLines(two, 'b', 3000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(printLines(one, 'a', 3000), 0);
+  other.join();
+  EXPECT_EQ(secondCode, 0);
+  EXPECT_TRUE(dir.read("LPT1") == "A\r\n" + paperOf('a', 3000) + paperOf('b', 3000));
+
+  LptPort holder(lpt), impatient(lpt, 1);
+  PrinterStream holding(holder), waiting(impatient);
+  holding.printText("held");
+  holding.flush();
+  EXPECT_EQ(errorCodeOf([&] { printJob(waiting, "too late"); }), 24);
+  holding.endJob();
+}
+
+TEST(LptPort, JobsAtOnceIntoAFifoReachTheSpoolerAsJobsOfTheirOwn) {
+  TempDir dir;
+  const std::string fifo = dir.file("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> jobs;
+  std::thread spooler([&] {
+    for (int i = 0; i < 2; ++i) jobs.push_back(readOneJob(fifo));
+  });
+  int codes[2] = {-1, -1};
+  auto program = [&](int i, char letter) {
+    LptPort port(fifo);
+    PrinterStream stream(port);
+    codes[i] = printLines(stream, letter, 3000);
+  };
+  std::thread first(program, 0, 'a'), second(program, 1, 'b');
+  first.join();
+  second.join();
+  spooler.join();
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 0);
+  ASSERT_EQ(jobs.size(), 2u);
+  std::sort(jobs.begin(), jobs.end());
+  EXPECT_TRUE(jobs[0] == paperOf('a', 3000)) << jobs[0].size();
+  EXPECT_TRUE(jobs[1] == paperOf('b', 3000)) << jobs[1].size();
+}
+
+}  // namespace
+}  // namespace kestrano
