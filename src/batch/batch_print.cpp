@@ -1,12 +1,12 @@
 #include "batch/batch_print.hpp"
 
+#include "paper/coupon.hpp"
 #include "rules/device_error.hpp"
 
 namespace kestrano {
 
 int couponsOf(const Booklet& booklet, const RunChoices& choices) {
-  const int last = choices.lastCoupon > 0 ? choices.lastCoupon : booklet.paymentCount;
-  return last - choices.firstCoupon + 1;
+  return runLastCoupon(choices.lastCoupon, booklet) - choices.firstCoupon + 1;
 }
 
 BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,

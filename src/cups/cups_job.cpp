@@ -13,6 +13,7 @@
 
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
+#include "posix/write_all.hpp"
 
 namespace kestrano {
 
@@ -73,18 +74,10 @@ void CupsJob::closeFile() {
 CupsOutcome CupsJob::write(const std::uint8_t* bytes, size_t count) {
   if (state_ == State::finished) return CupsOutcome::ioError;  // the document has gone
   if (state_ != State::open) return outcome_;
-  size_t written = 0;
-  while (written < count) {
-    const ssize_t n = ::write(fd_, bytes + written, count - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) {
-      checkSignals();
-      continue;
-    }
-    return fileFailure("cannot write the print job's temporary file", n < 0 ? errno : ENOSPC);
+  const WriteOutcome wrote = writeAll(fd_, bytes, count, checkSignals);
+  if (wrote.written < count) {
+    return fileFailure("cannot write the print job's temporary file",
+                       wrote.error != 0 ? wrote.error : ENOSPC);
   }
   size_ += count;
   return CupsOutcome::done;
@@ -110,7 +103,6 @@ CupsOutcome CupsJob::finish() {
 }
 
 CupsOutcome CupsJob::submit() {
-  signal(SIGPIPE, SIG_IGN);  // a scheduler that goes away is a failed write, not the end of the program
   int id = 0;
   CupsOutcome outcome = CupsOutcome::done;
   runWatched(settings_.keyPressed, [&](CupsWatch* watch) {

@@ -14,7 +14,7 @@ namespace kestrano {
 // for a second job in the same second, so that a listing shows the first
 // first. The document is a new file of the disk's, which takes its name only
 // when it is whole.
-class PdfFolder : public DocumentSink {
+class PdfFolder final : public DocumentSink {
  public:
   PdfFolder(Disk& disk, std::string folder) : disk_(disk), folder_(std::move(folder)) {}
   ~PdfFolder() override { abandon(); }

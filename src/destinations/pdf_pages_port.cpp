@@ -65,7 +65,7 @@ PortResult PdfPagesPort::open() {
   DrawingOptions options;
   options.sheet = sheet;
   if (code_ != PaymentCodeKind::none) job->codeFont = &GridFont::shared(gridFontPath());
-  if (wantsCouponMarks()) {
+  if (couponMarks() != nullptr) {
     options.afterCells = [this](PageCanvas& canvas, const CellGrid& grid, const Page& page) {
       placeMarks(canvas, grid, page);
     };

@@ -36,7 +36,7 @@ class DocumentSink {
   virtual JobPlace place() const { return {}; }
 };
 
-class PdfPagesPort : public PrinterPort {
+class PdfPagesPort final : public PrinterPort, public CouponMarks {
  public:
   PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets, PaymentCodeKind code,
                std::optional<ScanLineTemplate> scanLine = std::nullopt);
@@ -49,7 +49,9 @@ class PdfPagesPort : public PrinterPort {
   JobPlace lastPlace() const override { return sink_->place(); }
   bool printsAsItGoes() const override { return false; }
   bool hasPrintHead() const override { return false; }
-  bool wantsCouponMarks() const override { return code_ != PaymentCodeKind::none || scanLine_; }
+  CouponMarks* couponMarks() override {
+    return code_ != PaymentCodeKind::none || scanLine_ ? this : nullptr;
+  }
   void couponStarts(const std::string& codeText) override;
   void couponEnds() override;
 

@@ -40,7 +40,7 @@ void printCoupons(PrinterStream& printer, const SetupRecord& setup, const Bookle
 
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                           const RunChoices& choices, const std::function<bool()>& stopRequested) {
-  const int last = choices.lastCoupon > 0 ? choices.lastCoupon : booklet.paymentCount;
+  const int last = runLastCoupon(choices.lastCoupon, booklet);
   printer.startJob({choices.paper, booklet.customerName, booklet.account, false});
   CouponPlace place;
   place.paperKind = choices.paper;

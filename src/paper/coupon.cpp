@@ -153,6 +153,10 @@ void printSeparator(PrinterStream& printer, const SetupRecord& setup, PaperKind 
 
 }  // namespace
 
+int runLastCoupon(int chosenLast, const Booklet& booklet) {
+  return chosenLast > 0 ? chosenLast : booklet.paymentCount;
+}
+
 std::string couponCodeText(const Booklet& booklet, const CouponPlace& place) {
   const bool last = place.paymentNumber >= booklet.paymentCount;
   const std::string number = numberText(place.paymentNumber, 7);
@@ -189,8 +193,7 @@ void printCoupon(PrinterStream& printer, const SetupRecord& setup, const Booklet
     blankLine(printer);
   });
   printer.couponEnds();
-  const int runLast = place.runLast > 0 ? place.runLast : booklet.paymentCount;
-  if (separatorFollows(place, place.paymentNumber == runLast)) {
+  if (separatorFollows(place, place.paymentNumber == runLastCoupon(place.runLast, booklet))) {
     fixedPiece(printer, pieces, CouponPieces::separator,
                [&] { printSeparator(printer, setup, place.paperKind); });
   }

@@ -31,6 +31,9 @@ extern const char* const cuttingLine;
 // date as it prints them, and on the last coupon its final payment.
 std::string couponCodeText(const Booklet& booklet, const CouponPlace& place);
 
+// The last coupon of a run that ends at `chosenLast` (0: at the booklet's last coupon).
+int runLastCoupon(int chosenLast, const Booklet& booklet);
+
 // What every coupon of a run has in common (the letterhead and headings, all
 // of the payment line but the payment number and due date, the mail block and
 // copy line, the separator): the first coupon lays it out and the others copy

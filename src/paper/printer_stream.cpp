@@ -196,11 +196,16 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
   chooseBlockSize();
-  lastJob_ = JobResult{why, errorCode, {}, port_.codesLeftOut() - codesLeftOutBefore_};
+  lastJob_ = JobResult{why, errorCode, {}, codesLeftOut() - codesLeftOutBefore_};
+}
+
+int PrinterStream::codesLeftOut() {
+  CouponMarks* marks = port_.couponMarks();
+  return marks != nullptr ? marks->codesLeftOut() : 0;
 }
 
 void PrinterStream::startJob(const JobTicket& ticket) {
-  codesLeftOutBefore_ = port_.codesLeftOut();
+  codesLeftOutBefore_ = codesLeftOut();
   lastJob_ = {};
   port_.startJob(ticket);
   chooseBlockSize();
@@ -209,15 +214,17 @@ void PrinterStream::startJob(const JobTicket& ticket) {
 // The bytes before a mark are handed over first, so that the port sees the
 // mark where it stands among them.
 void PrinterStream::couponStarts(const std::string& codeText) {
-  if (!port_.wantsCouponMarks()) return;
+  CouponMarks* marks = port_.couponMarks();
+  if (marks == nullptr) return;
   flush();
-  port_.couponStarts(codeText);
+  marks->couponStarts(codeText);
 }
 
 void PrinterStream::couponEnds() {
-  if (!port_.wantsCouponMarks()) return;
+  CouponMarks* marks = port_.couponMarks();
+  if (marks == nullptr) return;
   flush();
-  port_.couponEnds();
+  marks->couponEnds();
 }
 
 JobResult PrinterStream::endJob() {
@@ -225,7 +232,7 @@ JobResult PrinterStream::endJob() {
   const PortResult result = port_.endJob();
   chooseBlockSize();
   // A job delivered at its end can be stopped while it is handed over.
-  const int codesLeftOut = port_.codesLeftOut() - codesLeftOutBefore_;
+  const int codesLeftOut = codesLeftOut() - codesLeftOutBefore_;
   if (result.status == PrinterStatus::stopped) {
     lastJob_ = JobResult{JobEnd::stopped, 0, {}, codesLeftOut};
     throw PrintStopped{};

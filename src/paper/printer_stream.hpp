@@ -52,7 +52,7 @@ class PrinterStream {
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
   bool hasPrintHead() const { return port_.hasPrintHead(); }
-  bool wantsCouponMarks() const { return port_.wantsCouponMarks(); }
+  bool wantsCouponMarks() const { return port_.couponMarks() != nullptr; }
   // Marks a coupon's start and end among the bytes, for a port that wants them.
   void couponStarts(const std::string& codeText);
   void couponEnds();
@@ -80,6 +80,8 @@ class PrinterStream {
 
   PrinterPort& port_;
   JobResult lastJob_;
+  // Coupons whose payment code the port left out, since it was made.
+  int codesLeftOut();
   int codesLeftOutBefore_ = 0;  // the port's count when the job started
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took

@@ -9,7 +9,7 @@ namespace kestrano {
 namespace {
 
 // Takes every byte into pages and places the coupons' scan lines on them.
-class TrialPort : public PrinterPort {
+class TrialPort : public PrinterPort, public CouponMarks {
  public:
   TrialPort(const ScanLineTemplate& scanLine, PaperKind paper, SheetChoice sheets)
       : plan_(sheetPlan(paper, sheetFor(paper, sheets))),
@@ -26,7 +26,8 @@ class TrialPort : public PrinterPort {
   }
   void abandonJob(JobEnd) override {}
   bool printsAsItGoes() const override { return false; }
-  bool wantsCouponMarks() const override { return true; }
+  CouponMarks* couponMarks() override { return this; }
+  int codesLeftOut() const override { return 0; }
   void couponStarts(const std::string& codeText) override {
     if (auto refused = marks_.couponStarts(pages_.pagesOut() + 1, pages_.line(), codeText);
         refused && !refusal)

@@ -13,6 +13,7 @@
 
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
+#include "posix/write_all.hpp"
 
 namespace kestrano {
 
@@ -54,7 +55,6 @@ PrinterStatus LptPort::lockExclusively(int fd) {
 // it, and a waiting writer would keep the spooler from seeing the end of the
 // job before it, so a FIFO's job locks the FIFO's folder instead.
 PrinterStatus LptPort::open() {
-  signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error, not the end of the program
   struct stat entry {};
   const bool present = lstat(path_.c_str(), &entry) == 0;
   struct stat target {};
@@ -101,21 +101,15 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
   if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first
   size_t taken = 0;
   while (taken < count) {
-    const ssize_t n = ::write(fd_, bytes + taken, count - taken);
-    if (n > 0) {
-      taken += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) {
-      checkSignals();
-      continue;
-    }
+    const WriteOutcome wrote = writeAll(fd_, bytes + taken, count - taken, checkSignals);
+    taken += wrote.written;
+    if (taken == count) break;
+    const int error = wrote.error;
     // A regular file fails as the disk under it does (a full disk is not out of paper).
-    if (n < 0 && errno != EAGAIN && !printsAsItGoes_) {
-      const int error = errno;
+    if (error != 0 && error != EAGAIN && !printsAsItGoes_) {
       return {taken, PrinterStatus::diskError, diskErrorCode(error, false), path_ + ": " + std::strerror(error)};
     }
-    if (n < 0 && errno != EAGAIN) return {taken, printerStatusOf(errno)};
+    if (error != 0 && error != EAGAIN) return {taken, printerStatusOf(error)};
     // The printer is busy: wait for it to take a byte, up to the time-out.
     if (const PrinterStatus s = waitWritable(); s != PrinterStatus::taken) return {taken, s};
   }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "posix/write_all.hpp"
 #include "rules/device_error.hpp"
 
 namespace kestrano {
@@ -88,14 +89,9 @@ class FdOutput : public OutputFile {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
   void write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fail(errno, false);
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    const WriteOutcome wrote =
+        writeAll(fd_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (wrote.written < bytes.size()) fail(wrote.error != 0 ? wrote.error : ENOSPC, false);
   }
   void close() override {
     flushAndClose();

@@ -153,7 +153,9 @@ void installSignalHandlers() {
     sigaction(number, &crash, nullptr);
   }
 
-  signal(SIGPIPE, SIG_IGN);  // a printer FIFO whose reader went away is a write error
+  // The one place SIGPIPE is ignored, for both programs: a printer FIFO whose
+  // reader went away, or a scheduler that did, is a failed write.
+  signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);  // a write past the file size limit fails with EFBIG
 }
 

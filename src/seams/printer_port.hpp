@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rules/paper_kind.hpp"
+#include "seams/coupon_marks.hpp"
 
 namespace kestrano {
 
@@ -86,15 +87,9 @@ class PrinterPort {
   // False for a destination that has no paper to line up (pages drawn, a spool).
   virtual bool hasPrintHead() const { return true; }
 
-  // For a destination that draws pages: whether it wants to know where each
-  // coupon lies among the bytes (to draw its payment code in free cells).
-  virtual bool wantsCouponMarks() const { return false; }
-  // The bytes that follow are a coupon whose payment code holds this text.
-  virtual void couponStarts(const std::string& /*codeText*/) {}
-  // The coupon's own lines are done; what follows separates it from the next.
-  virtual void couponEnds() {}
-  // Coupons whose payment code found no room on the page, since the port was made.
-  virtual int codesLeftOut() const { return 0; }
+  // The coupon marks this port takes (a destination that draws payment codes
+  // or a scan line), or none.
+  virtual CouponMarks* couponMarks() { return nullptr; }
 };
 
 }  // namespace kestrano

@@ -19,7 +19,7 @@ int lineFeeds(const std::string& paper) {
 }
 
 // Keeps the bytes and where each coupon's own lines lie among them.
-class CouponCutter : public PrinterPort {
+class CouponCutter : public PrinterPort, public CouponMarks {
  public:
   PortResult send(const std::uint8_t* bytes, size_t count) override {
     paper.append(reinterpret_cast<const char*>(bytes), count);
@@ -27,7 +27,8 @@ class CouponCutter : public PrinterPort {
   }
   PortResult endJob() override { return {}; }
   bool printsAsItGoes() const override { return false; }
-  bool wantsCouponMarks() const override { return true; }
+  CouponMarks* couponMarks() override { return this; }
+  int codesLeftOut() const override { return 0; }
   void couponStarts(const std::string&) override { starts.push_back(paper.size()); }
   void couponEnds() override { ends.push_back(paper.size()); }
 
