@@ -196,16 +196,16 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
   chooseBlockSize();
-  lastJob_ = JobResult{why, errorCode, {}, codesLeftOut() - codesLeftOutBefore_};
+  lastJob_ = JobResult{why, errorCode, {}, portCodesLeftOut() - codesLeftOutBefore_};
 }
 
-int PrinterStream::codesLeftOut() {
+int PrinterStream::portCodesLeftOut() {
   CouponMarks* marks = port_.couponMarks();
   return marks != nullptr ? marks->codesLeftOut() : 0;
 }
 
 void PrinterStream::startJob(const JobTicket& ticket) {
-  codesLeftOutBefore_ = codesLeftOut();
+  codesLeftOutBefore_ = portCodesLeftOut();
   lastJob_ = {};
   port_.startJob(ticket);
   chooseBlockSize();
@@ -232,7 +232,7 @@ JobResult PrinterStream::endJob() {
   const PortResult result = port_.endJob();
   chooseBlockSize();
   // A job delivered at its end can be stopped while it is handed over.
-  const int codesLeftOut = codesLeftOut() - codesLeftOutBefore_;
+  const int codesLeftOut = portCodesLeftOut() - codesLeftOutBefore_;
   if (result.status == PrinterStatus::stopped) {
     lastJob_ = JobResult{JobEnd::stopped, 0, {}, codesLeftOut};
     throw PrintStopped{};

@@ -81,7 +81,7 @@ class PrinterStream {
   PrinterPort& port_;
   JobResult lastJob_;
   // Coupons whose payment code the port left out, since it was made.
-  int codesLeftOut();
+  int portCodesLeftOut();
   int codesLeftOutBefore_ = 0;  // the port's count when the job started
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
