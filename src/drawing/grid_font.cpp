@@ -1,7 +1,6 @@
 #include "drawing/grid_font.hpp"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,32 +18,7 @@
 namespace kestrano {
 namespace {
 
-// The grid's font, found as every other font is, by fontconfig.
-constexpr const char* gridFamily = "DejaVu Sans Mono";
-
-// The file of the family's regular face, or an empty path when fontconfig
-// knows no face of that family (it would offer another family instead).
-std::string fontFileOf(const char* family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string path;
-  FcChar8* matched = nullptr;
-  FcChar8* file = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
-      std::string(reinterpret_cast<const char*>(matched)) == family &&
-      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    path = reinterpret_cast<const char*>(file);
-  }
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return path;
-}
+constexpr const char* debianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // How far a stretched glyph reaches past its line, shared above and below.
 // Without it a seam pixel shows at some resolutions.
@@ -86,8 +60,7 @@ std::string gridFontPath(const std::string& chosen) {
   if (!chosen.empty()) return chosen;
   const char* fromEnvironment = std::getenv("KESTRANO_FONT");
   if (fromEnvironment != nullptr && *fromEnvironment != '\0') return fromEnvironment;
-  static const std::string found = fontFileOf(gridFamily);
-  return found.empty() ? std::string(gridFamily) : found;
+  return debianFont;
 }
 
 GridFont::GridFont(const std::string& path) : path_(path) {
