@@ -104,10 +104,10 @@ GridFont::GridFont(const std::string& path) : path_(path) {
   const double perMille = 1000.0 / face->units_per_EM;
   const char* name = FT_Get_Postscript_Name(face);
   facts_.postScriptName = name != nullptr ? name : "GridFont";
-  facts_.bbox[0] = face->bbox.xMin * perMille;
-  facts_.bbox[1] = face->bbox.yMin * perMille;
-  facts_.bbox[2] = face->bbox.xMax * perMille;
-  facts_.bbox[3] = face->bbox.yMax * perMille;
+  facts_.bbox[0] = static_cast<double>(face->bbox.xMin) * perMille;
+  facts_.bbox[1] = static_cast<double>(face->bbox.yMin) * perMille;
+  facts_.bbox[2] = static_cast<double>(face->bbox.xMax) * perMille;
+  facts_.bbox[3] = static_cast<double>(face->bbox.yMax) * perMille;
   // Whole units toward zero, as cairo gives them: a reader sizes each word's
   // box by them, and the pages read back the same whichever of the two drew them.
   facts_.ascent = std::trunc(face->ascender * perMille);

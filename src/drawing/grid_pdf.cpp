@@ -90,7 +90,7 @@ std::string pdfTextOf(const std::string& utf8) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     char32_t code = length == 1 ? c : c & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < utf8.size(); ++k)
+    for (size_t k = 1; k < static_cast<size_t>(length) && i + k < utf8.size(); ++k)
       code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += static_cast<size_t>(length);
     if (code >= 0x10000) {

@@ -73,8 +73,8 @@ std::optional<EncodedCode> encode(const Symbology& symbology, std::string_view t
   code.columns = symbol->width;
   code.rows = symbology.zintId == BARCODE_QRCODE ? symbol->rows : 1;
   // zint's vector units are a fixed number per module; its height spans all rows.
-  const double unitsAcross = symbol->vector->width / code.columns;
-  const double unitsDown = symbol->vector->height / code.rows;
+  const double unitsAcross = symbol->vector->width / static_cast<float>(code.columns);
+  const double unitsDown = symbol->vector->height / static_cast<float>(code.rows);
   for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
     code.rects.push_back(
         {r->x / unitsAcross, r->y / unitsDown, r->width / unitsAcross, r->height / unitsDown});

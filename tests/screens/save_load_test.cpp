@@ -233,7 +233,7 @@ TEST_F(SaveLoadTest, TheRealDiskGivesItsErrorCodes) {
 }
 
 TEST_F(SaveLoadTest, InjectedDiskFaultsAreShownAndTheFileIsClosed) {
-  const ScreenFn save = saveBooklet, load = loadBooklet;
+  const ScreenFn saving = saveBooklet, loading = loadBooklet;
   struct Case {
     int code;
     const char* message;
@@ -247,8 +247,8 @@ TEST_F(SaveLoadTest, InjectedDiskFaultsAreShownAndTheFileIsClosed) {
   };
   for (const auto& c : cases) {
     for (bool atOpen : {true, false}) {
-      for (ScreenFn screen : {save, load}) {
-        if (!atOpen && screen == load) continue;  // reads are not injected
+      for (ScreenFn screen : {saving, loading}) {
+        if (!atOpen && screen == loading) continue;  // reads are not injected
         TestApp t2;
         t2.useDeliveredSetup();
         t2.dir.write("book", "old");
