@@ -8,17 +8,18 @@
 #include <filesystem>
 #include <string>
 
-#include "seams/printer_port.hpp"
 #include "files/setup_format.hpp"
 #include "posix/posix_disk.hpp"
 #include "records/setup_record.hpp"
+#include "seams/printer_port.hpp"
 
 namespace kestrano::bench {
 
 // A directory of its own under the system's temporary directory.
 struct BenchDir {
   BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kestrano-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
   }

@@ -3,7 +3,6 @@
 // directory list of a crowded folder against a plain walk of its names.
 
 #include <benchmark/benchmark.h>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -133,7 +132,8 @@ struct CrowdedDir {
       const std::string name = dir.file(("B" + std::to_string(i)).c_str());
       ::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     }
-    for (int i = 0; i < 10; ++i) std::filesystem::create_directory(dir.path / ("D" + std::to_string(i)));
+    for (int i = 0; i < 10; ++i)
+      std::filesystem::create_directory(dir.path / ("D" + std::to_string(i)));
   }
   BenchDir dir;
 };

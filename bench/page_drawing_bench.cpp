@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "paper/page_model.hpp"
 #include "drawing/page_drawing.hpp"
+#include "paper/page_model.hpp"
 
 namespace {
 

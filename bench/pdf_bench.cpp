@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "bench_support.hpp"
-#include "rules/cp437.hpp"
-#include "paper/booklet_run.hpp"
 #include "destinations/pdf_folder.hpp"
 #include "destinations/pdf_pages_port.hpp"
+#include "paper/booklet_run.hpp"
+#include "rules/cp437.hpp"
 #include "support/sample_booklet.hpp"
 
 namespace kestrano::bench {
@@ -43,9 +43,10 @@ void TextToPdf(benchmark::State& state) {
                   {PaperKind::standard, true, 1, 0}, {});
   BenchDir dir;
   std::ofstream(dir.file("run.txt"), std::ios::binary) << utf8FromCp437(capture.paper);
-  const std::string command = "/usr/lib/cups/filter/texttopdf 1 bench run 1 "
-                              "'cpi=10 lpi=6 page-top=0 page-bottom=0 page-left=18 page-right=18' " +
-                              dir.file("run.txt") + " > " + dir.file("run.pdf") + " 2>/dev/null";
+  const std::string command =
+      "/usr/lib/cups/filter/texttopdf 1 bench run 1 "
+      "'cpi=10 lpi=6 page-top=0 page-bottom=0 page-left=18 page-right=18' " +
+      dir.file("run.txt") + " > " + dir.file("run.pdf") + " 2>/dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("texttopdf failed");
   }

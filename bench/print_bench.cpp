@@ -115,7 +115,6 @@ class StillClock : public Clock {
   std::uint64_t now = 0;
 };
 
-
 // Takes every byte and keeps none; like a file, it is handed whole blocks.
 class NullPort : public PrinterPort {
  public:
@@ -142,7 +141,6 @@ struct Machine {
   PrinterStream printer;
   App app{console, disk, printer};
 };
-
 
 // The bytes of one whole run of `couponCount` coupons.
 const std::string& runBytes(int couponCount) {
@@ -203,7 +201,11 @@ void BM_PrintRunIntoLpt1File(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["process_max_rss_kB"] = static_cast<double>(usage.ru_maxrss);
 }
-BENCHMARK(BM_PrintRunIntoLpt1File)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRunIntoLpt1File)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
 
 // The run's bytes into a fresh LPT1 file in writes of `block` bytes.
 void writeInBlocks(benchmark::State& state, int couponCount, size_t block) {
@@ -226,7 +228,11 @@ void BM_OnePlainWriteOfTheSameBytes(benchmark::State& state) {
   const int couponCount = static_cast<int>(state.range(0));
   writeInBlocks(state, couponCount, runBytes(couponCount).size());
 }
-BENCHMARK(BM_OnePlainWriteOfTheSameBytes)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePlainWriteOfTheSameBytes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
 
 // For reference: the same bytes in writes of the printer stream's block size.
 void BM_PlainWritesInBlocks(benchmark::State& state) {
@@ -261,7 +267,11 @@ void BM_OnePlainWritePerCoupon(benchmark::State& state) {
   }
   countCoupons(state, couponCount);
 }
-BENCHMARK(BM_OnePlainWritePerCoupon)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePlainWritePerCoupon)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
 
 // For reference: the same run to a printer that takes everything at once and
 // keeps nothing: the cost of the questions, the layout and the stream alone.
@@ -276,7 +286,11 @@ void BM_PrintRunToANullPrinter(benchmark::State& state) {
   }
   countCoupons(state, couponCount);
 }
-BENCHMARK(BM_PrintRunToANullPrinter)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRunToANullPrinter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,16 +1,15 @@
 // PrinterStream into an LPT1 file, against one plain write of the same bytes.
 
 #include <benchmark/benchmark.h>
-
-#include "bench_support.hpp"
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "posix/lpt_port.hpp"
+#include "bench_support.hpp"
 #include "paper/printer_stream.hpp"
+#include "posix/lpt_port.hpp"
 
 namespace {
 
@@ -48,9 +47,7 @@ void printTextLines(PrinterStream& stream, int lines) {
 
 using Workload = void (*)(PrinterStream&, int);
 
-
 constexpr int lineCount = 20000;  // about 1,000 coupons' worth of lines
-
 
 std::string paperOf(Workload workload) {
   MemoryPort memory;

@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=${KESTRANO_JOBS:-$(nproc)}
 
+# The sources are in the project's format (.clang-format); a table keeps its
+# own layout between // clang-format off and on.
+find src tests bench \( -name '*.cpp' -o -name '*.hpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 # build_and_test <build dir> <ctest arguments...>
 build_and_test() {
   local dir=$1

@@ -6,18 +6,18 @@
 #include <exception>
 #include <optional>
 
-#include "terminal/curses_terminal.hpp"
-#include "posix/installation.hpp"
+#include "destinations/open_printer.hpp"
 #include "options/environment.hpp"
+#include "options/kestrano_command_line.hpp"
+#include "posix/installation.hpp"
 #include "posix/machine_clock.hpp"
 #include "posix/posix_disk.hpp"
-#include "destinations/open_printer.hpp"
 #include "posix/signals.hpp"
-#include "terminal/speakers.hpp"
 #include "screens/screens.hpp"
-#include "options/kestrano_command_line.hpp"
 #include "shell/program.hpp"
 #include "state/error_trap.hpp"
+#include "terminal/curses_terminal.hpp"
+#include "terminal/speakers.hpp"
 
 namespace {
 
@@ -26,7 +26,8 @@ namespace {
 std::string reportOf(int code, bool setupRead, const std::string& setupFile) {
   std::string report = kestrano::errorReport(code);
   if (!setupRead) {
-    report += " (the setup file " + setupFile + (setupFile.find('/') == std::string::npos ? " in this folder" : "") +
+    report += " (the setup file " + setupFile +
+              (setupFile.find('/') == std::string::npos ? " in this folder" : "") +
               "; the delivered one is " + kestrano::deliveredSetupPath() + ")";
   }
   return report;
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     MachineClock clock;
     Console console(terminal, *speaker, clock);
     PosixDisk disk;
-    auto port = openPrinter(line.print, disk, [&terminal] { return terminal.pollKey().has_value(); });
+    auto port =
+        openPrinter(line.print, disk, [&terminal] { return terminal.pollKey().has_value(); });
     PrinterStream printer(*port);
     App app(console, disk, printer);
     app.booklet.fileName = line.bookletName;

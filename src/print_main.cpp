@@ -3,22 +3,22 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
 
 #include "batch/batch_program.hpp"
+#include "destinations/open_printer.hpp"
+#include "options/environment.hpp"
+#include "posix/installation.hpp"
+#include "posix/posix_disk.hpp"
+#include "posix/signals.hpp"
 #include "rules/message_text.hpp"
 #include "rules/version.hpp"
-#include "posix/installation.hpp"
-#include "options/environment.hpp"
-#include "posix/posix_disk.hpp"
-#include "destinations/open_printer.hpp"
-#include "posix/signals.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "batch/batch_booklets.hpp"
 
 #include "batch/failure_words.hpp"
-#include "rules/cp437.hpp"
-#include "rules/device_error.hpp"
 #include "files/booklet_file.hpp"
 #include "files/loan_csv.hpp"
 #include "files/setup_format.hpp"
+#include "rules/cp437.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 namespace {

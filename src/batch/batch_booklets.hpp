@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "seams/disk.hpp"
 #include "files/loan_csv_spool.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 

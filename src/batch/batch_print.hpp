@@ -13,8 +13,8 @@
 namespace kestrano {
 
 struct BatchProgress {
-  int booklets = 0;  // booklets printed whole
-  long coupons = 0;  // coupons handed to the printer
+  int booklets = 0;          // booklets printed whole
+  long coupons = 0;          // coupons handed to the printer
   bool jobUnderWay = false;  // booklet `booklets` has begun
 };
 

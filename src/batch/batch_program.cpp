@@ -74,10 +74,10 @@ bool checkScanLines(const BatchCommandLine& line, BatchContext& machine, const S
 // What printing the whole list came to, with the names that the report needs.
 struct ListOutcome {
   BatchOutcome outcome;
-  std::string failedName;  // the booklet the printer failed at
+  std::string failedName;                                 // the booklet the printer failed at
   std::vector<std::pair<std::string, int>> codesLeftOut;  // booklets whose coupons lost a code
-  BatchProgress reached;   // at the last look between coupons
-  std::string underWay;    // the booklet whose job was under way then
+  BatchProgress reached;                                  // at the last look between coupons
+  std::string underWay;  // the booklet whose job was under way then
 };
 
 // printBooklets on one chunk of the list after another, so that only a chunk is held.
@@ -90,14 +90,17 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
     BatchProgress done = before;
     const BatchOutcome part =
         printBooklets(printer, setup, chunk, choices, [&](const BatchProgress& inChunk) {
-          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons, inChunk.jobUnderWay};
+          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons,
+                  inChunk.jobUnderWay};
           all.reached = done;
-          all.underWay = inChunk.jobUnderWay ? chunk[static_cast<size_t>(inChunk.booklets)].name : "";
+          all.underWay =
+              inChunk.jobUnderWay ? chunk[static_cast<size_t>(inChunk.booklets)].name : "";
           between(done);
         });
     all.outcome.printed = before.booklets + part.printed;
     for (size_t i = 0; i < part.codesLeftOut.size(); ++i) {
-      if (part.codesLeftOut[i] > 0) all.codesLeftOut.emplace_back(chunk[i].name, part.codesLeftOut[i]);
+      if (part.codesLeftOut[i] > 0)
+        all.codesLeftOut.emplace_back(chunk[i].name, part.codesLeftOut[i]);
     }
     if (part.failedCode) {
       all.outcome.failedCode = part.failedCode;
@@ -112,8 +115,8 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
 // How far a batch ended from outside came: the booklets printed whole, and
 // the one whose job was given up.
 std::string interruptedText(size_t booklets, const ListOutcome& all) {
-  std::string text = "ended before the batch was done: " + std::to_string(all.reached.booklets) + " of " +
-                     std::to_string(booklets) + " booklets printed whole";
+  std::string text = "ended before the batch was done: " + std::to_string(all.reached.booklets) +
+                     " of " + std::to_string(booklets) + " booklets printed whole";
   if (!all.underWay.empty()) text += "; " + all.underWay + " was dropped";
   return text;
 }
@@ -159,11 +162,13 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   }
   progress.clear();
   for (const auto& [name, left] : all.codesLeftOut) {
-    machine.say(name + ": " + std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
-                " printed without a payment code: no free cells on the coupon were big enough for it");
+    machine.say(
+        name + ": " + std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
+        " printed without a payment code: no free cells on the coupon were big enough for it");
   }
   if (all.outcome.failedCode) {
-    machine.say(all.failedName + ": " + printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
+    machine.say(all.failedName + ": " +
+                printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
                 printedBefore(all.outcome.printed));
     return 1;
   }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "options/print_command_line.hpp"
 #include "batch/progress_line.hpp"
+#include "options/print_command_line.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
 

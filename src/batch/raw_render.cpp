@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "batch/failure_words.hpp"
-#include "rules/device_error.hpp"
-#include "paper/page_model.hpp"
 #include "destinations/drawing_module.hpp"
+#include "paper/page_model.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 namespace {

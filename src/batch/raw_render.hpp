@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "seams/disk.hpp"
-#include "rules/paper_kind.hpp"
 #include "paper/printer_destination.hpp"
+#include "rules/paper_kind.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 

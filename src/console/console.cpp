@@ -1,7 +1,6 @@
 #include "console/console.hpp"
 
 #include "rules/answers.hpp"
-
 #include "rules/device_error.hpp"
 #include "rules/rounding.hpp"
 
@@ -82,7 +81,9 @@ void Console::writeAt(int row, int column, std::string_view text) {
   writeText(text);
 }
 
-void Console::clearStatusLine() { writeAt(screenRows, 1, std::string(79, ' ')); }
+void Console::clearStatusLine() {
+  writeAt(screenRows, 1, std::string(79, ' '));
+}
 
 void Console::present() {
   if (!dirty_) return;

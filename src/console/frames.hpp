@@ -28,7 +28,8 @@ inline std::string repeated(std::uint8_t ch, int count) {
 
 // An open guide line over a field: a top-left corner, `inner` horizontal lines, a top-right corner.
 inline std::string guideLine(int inner) {
-  return repeated(glyph::topLeft, 1) + repeated(glyph::horizontal, inner) + repeated(glyph::topRight, 1);
+  return repeated(glyph::topLeft, 1) + repeated(glyph::horizontal, inner) +
+         repeated(glyph::topRight, 1);
 }
 
 // A single-line frame from column `left` to `right` and row `top` to `bottom`,

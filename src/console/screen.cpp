@@ -14,7 +14,8 @@ void Screen::scrollUp(Cell blank) {
 std::string Screen::rowText(int row) const {
   std::string text;
   text.reserve(screenColumns);
-  for (int column = 1; column <= screenColumns; ++column) text.push_back(static_cast<char>(at(row, column).ch));
+  for (int column = 1; column <= screenColumns; ++column)
+    text.push_back(static_cast<char>(at(row, column).ch));
   return text;
 }
 

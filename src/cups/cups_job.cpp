@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -40,8 +40,8 @@ int openUnnamedFile() {
 
 }  // namespace
 
-CupsJob::CupsJob(std::string queue, std::string title, CupsFormat format, std::vector<CupsOption> options,
-                 CupsSettings settings)
+CupsJob::CupsJob(std::string queue, std::string title, CupsFormat format,
+                 std::vector<CupsOption> options, CupsSettings settings)
     : queue_(std::move(queue)),
       title_(fittedJobTitle(title)),
       format_(format),
@@ -51,7 +51,9 @@ CupsJob::CupsJob(std::string queue, std::string title, CupsFormat format, std::v
   if (fd_ < 0) fileFailure("cannot make the print job's temporary file", errno);
 }
 
-CupsJob::~CupsJob() { abandon(); }
+CupsJob::~CupsJob() {
+  abandon();
+}
 
 CupsOutcome CupsJob::fail(CupsOutcome outcome, std::string message) {
   closeFile();
@@ -63,7 +65,8 @@ CupsOutcome CupsJob::fail(CupsOutcome outcome, std::string message) {
 
 CupsOutcome CupsJob::fileFailure(const char* what, int error) {
   fileCode_ = diskErrorCode(error, false);
-  return fail(CupsOutcome::fileError, std::string(what) + " in " + temporaryFolder() + ": " + std::strerror(error));
+  return fail(CupsOutcome::fileError,
+              std::string(what) + " in " + temporaryFolder() + ": " + std::strerror(error));
 }
 
 void CupsJob::closeFile() {
@@ -127,8 +130,10 @@ void CupsJob::cancel(int id) const {
 }
 
 CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
-  if (server.failure() != CupsOutcome::ioError) return fail(server.failure(), server.failureMessage());
-  std::string words = "print queue " + queue_ + " refused the job: " + server.failureMessage() + " (";
+  if (server.failure() != CupsOutcome::ioError)
+    return fail(server.failure(), server.failureMessage());
+  std::string words =
+      "print queue " + queue_ + " refused the job: " + server.failureMessage() + " (";
   if (!queue.stateMessage.empty()) words += "the queue says: " + queue.stateMessage + "; ";
   words += "print scheduler " + server.name() + ")";
   return fail(CupsOutcome::ioError, std::move(words));
@@ -146,7 +151,8 @@ CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
 
   const char* format = format_ == CupsFormat::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
   server.startWaiting();
-  if (cupsStartDocument(server.http(), queue_.c_str(), id, title_.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(server.http(), queue_.c_str(), id, title_.c_str(), format, 1) !=
+      HTTP_STATUS_CONTINUE) {
     server.noAnswer();
     return fail(server.failure(), server.failureMessage());
   }
@@ -160,14 +166,17 @@ CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
       continue;
     }
     // The document is left unfinished: the scheduler gets no end of it.
-    if (n <= 0) return fileFailure("cannot read back the print job's temporary file", n < 0 ? errno : EIO);
+    if (n <= 0)
+      return fileFailure("cannot read back the print job's temporary file", n < 0 ? errno : EIO);
     // A scheduler that takes the bytes as fast as they come gives libcups no
     // wait to look at the key in: it is looked at between blocks too.
     if (server.stopped()) {
-      return fail(CupsOutcome::stopped, "stopped with a key while the job went to the print queue " + queue_);
+      return fail(CupsOutcome::stopped,
+                  "stopped with a key while the job went to the print queue " + queue_);
     }
     server.startWaiting();
-    if (cupsWriteRequestData(server.http(), block.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+    if (cupsWriteRequestData(server.http(), block.data(), static_cast<size_t>(n)) !=
+        HTTP_STATUS_CONTINUE) {
       server.noAnswer();
       return fail(server.failure(), server.failureMessage());
     }
@@ -201,7 +210,8 @@ int CupsJob::createJob(CupsServer& server) const {
   cupsEncodeOptions2(request, optionCount, options, IPP_TAG_JOB);
   cupsFreeOptions(optionCount, options);
   ipp_t* response = server.ask(request, "/printers/" + queue_);
-  ipp_attribute_t* id = response != nullptr ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+  ipp_attribute_t* id =
+      response != nullptr ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
   const int number = id != nullptr ? ippGetInteger(id, 0) : 0;
   ippDelete(response);
   return number;
@@ -220,7 +230,8 @@ std::vector<CupsOption> pdfJobOptions(const std::string& media) {
 }
 
 std::string mediaForPageSize(double widthPoints, double heightPoints) {
-  const pwg_media_t* media = pwgMediaForSize(PWG_FROM_POINTS(widthPoints), PWG_FROM_POINTS(heightPoints));
+  const pwg_media_t* media =
+      pwgMediaForSize(PWG_FROM_POINTS(widthPoints), PWG_FROM_POINTS(heightPoints));
   return media != nullptr ? media->pwg : "";
 }
 

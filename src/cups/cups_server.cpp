@@ -218,10 +218,8 @@ CupsOutcome CupsServer::failure() const {
   switch (cupsLastError()) {
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
     case IPP_STATUS_ERROR_BUSY:
-    case IPP_STATUS_ERROR_TIMEOUT:
-      return CupsOutcome::timeOut;
-    default:
-      return CupsOutcome::ioError;
+    case IPP_STATUS_ERROR_TIMEOUT: return CupsOutcome::timeOut;
+    default: return CupsOutcome::ioError;
   }
 }
 
@@ -230,8 +228,8 @@ std::string CupsServer::failureMessage() const {
     return "stopped with a key while the print scheduler at " + name_ + " was waited for";
   if (http_ == nullptr) return connectError_;
   if (timedOut_) {
-    return "no answer in " + secondsText(answerSeconds_) + " s from the print scheduler at " + name_ +
-           " (KESTRANO_CUPS_TIMEOUT sets how long)";
+    return "no answer in " + secondsText(answerSeconds_) + " s from the print scheduler at " +
+           name_ + " (KESTRANO_CUPS_TIMEOUT sets how long)";
   }
   if (noAnswer_ || httpError(http_) != 0) {
     std::string words =

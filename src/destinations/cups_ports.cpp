@@ -1,23 +1,18 @@
 #include "destinations/cups_ports.hpp"
 
-#include "rules/device_error.hpp"
 #include "cups/cups_queue.hpp"
+#include "rules/device_error.hpp"
 
 namespace kestrano {
 namespace {
 
 PortResult resultOf(CupsOutcome outcome, std::string detail, int fileCode = 0) {
   switch (outcome) {
-    case CupsOutcome::done:
-      return {};
-    case CupsOutcome::stopped:
-      return {0, PrinterStatus::stopped};
-    case CupsOutcome::timeOut:
-      return {0, PrinterStatus::timeOut, 0, std::move(detail)};
-    case CupsOutcome::fileError:
-      return {0, PrinterStatus::diskError, fileCode, std::move(detail)};
-    default:
-      return {0, PrinterStatus::ioError, 0, std::move(detail)};
+    case CupsOutcome::done: return {};
+    case CupsOutcome::stopped: return {0, PrinterStatus::stopped};
+    case CupsOutcome::timeOut: return {0, PrinterStatus::timeOut, 0, std::move(detail)};
+    case CupsOutcome::fileError: return {0, PrinterStatus::diskError, fileCode, std::move(detail)};
+    default: return {0, PrinterStatus::ioError, 0, std::move(detail)};
   }
 }
 
@@ -50,7 +45,9 @@ std::unique_ptr<CupsJob> startCupsJob(const std::string& queue, const JobTicket&
 }
 
 // Where a job the scheduler took went: its queue and number.
-JobPlace placeOf(const CupsJob& job) { return {{}, job.queue(), job.jobId()}; }
+JobPlace placeOf(const CupsJob& job) {
+  return {{}, job.queue(), job.jobId()};
+}
 
 }  // namespace
 

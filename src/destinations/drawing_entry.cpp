@@ -11,13 +11,14 @@ namespace {
 std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Disk& disk,
                                               std::function<bool()> keyPressed) {
   const PrinterDestination& d = settings.destination;
-  if (d.kind == DestinationKind::cupsRaw) return std::make_unique<CupsRawPort>(d.target, keyPressed);
+  if (d.kind == DestinationKind::cupsRaw)
+    return std::make_unique<CupsRawPort>(d.target, keyPressed);
   if (d.kind == DestinationKind::cups) {
     return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target, keyPressed),
                                           settings.sheets, settings.code, settings.scanLine);
   }
-  return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target), settings.sheets,
-                                        settings.code, settings.scanLine);
+  return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target),
+                                        settings.sheets, settings.code, settings.scanLine);
 }
 
 std::unique_ptr<PageDocument> openPdf(PaperKind paper, PdfWriter::ByteSink sink,

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "drawing/page_drawing.hpp"
+#include "options/print_settings.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
-#include "options/print_settings.hpp"
-#include "drawing/page_drawing.hpp"
 
 namespace kestrano {
 
@@ -22,8 +22,8 @@ struct DrawingModule {
                                               std::function<bool()> keyPressed);
   std::unique_ptr<PageDocument> (*openPdf)(PaperKind paper, PdfWriter::ByteSink sink,
                                            DrawingOptions options, const std::string& title);
-  void (*drawPagePng)(const Page& page, PaperKind paper, double dpi, const PdfWriter::ByteSink& sink,
-                      const DrawingOptions& options);
+  void (*drawPagePng)(const Page& page, PaperKind paper, double dpi,
+                      const PdfWriter::ByteSink& sink, const DrawingOptions& options);
 };
 
 // The module, loaded on first use: linked in (the tests), else the file

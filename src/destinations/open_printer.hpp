@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "options/print_settings.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
-#include "options/print_settings.hpp"
 
 namespace kestrano {
 

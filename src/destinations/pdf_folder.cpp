@@ -8,7 +8,9 @@
 namespace kestrano {
 namespace {
 
-PortResult diskFailure(const DeviceError& error) { return {0, PrinterStatus::diskError, error.code}; }
+PortResult diskFailure(const DeviceError& error) {
+  return {0, PrinterStatus::diskError, error.code};
+}
 
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
@@ -21,7 +23,9 @@ std::string timeStamp() {
 
 constexpr int mostCopies = 999;
 
-std::string copyName(const std::string& stem, int n) { return stem + "-" + std::to_string(n) + ".pdf"; }
+std::string copyName(const std::string& stem, int n) {
+  return stem + "-" + std::to_string(n) + ".pdf";
+}
 
 }  // namespace
 
@@ -41,7 +45,8 @@ std::string nameLetters(const std::string& source) {
   }
   while (!name.empty() && (name.back() == '_' || name.back() == '.')) name.pop_back();
   // No hidden files, and no name a command would take for an option.
-  while (!name.empty() && (name.front() == '.' || name.front() == '-' || name.front() == '_')) name.erase(0, 1);
+  while (!name.empty() && (name.front() == '.' || name.front() == '-' || name.front() == '_'))
+    name.erase(0, 1);
   return name;
 }
 
@@ -55,9 +60,11 @@ std::string fileNameOf(const std::string& account, const std::string& customerNa
 
 PortResult PdfFolder::open(const JobTicket& ticket, double, double) {
   abandon();
-  const std::string stem = folder_ + "/" + fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
+  const std::string stem =
+      folder_ + "/" + fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
   try {
-    file_ = disk_.createNew([stem](int n) { return n <= mostCopies ? copyName(stem, n) : std::string(); });
+    file_ = disk_.createNew(
+        [stem](int n) { return n <= mostCopies ? copyName(stem, n) : std::string(); });
   } catch (const DeviceError& error) {
     return diskFailure(error);
   }

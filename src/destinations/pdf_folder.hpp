@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "seams/disk.hpp"
 #include "destinations/pdf_pages_port.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 
@@ -24,7 +24,6 @@ class PdfFolder final : public DocumentSink {
   PortResult finish() override;
   void abandon() override;
   JobPlace place() const override { return {lastFile_, {}, 0}; }
-
 
  private:
   PortResult flush();

@@ -7,11 +7,11 @@
 #include <exception>
 #include <vector>
 
-#include "rules/cp437.hpp"
-#include "paper/free_cells.hpp"
 #include "drawing/grid_font.hpp"
 #include "drawing/payment_code_drawing.hpp"
 #include "drawing/scan_line_drawing.hpp"
+#include "paper/free_cells.hpp"
+#include "rules/cp437.hpp"
 
 namespace kestrano {
 namespace {
@@ -46,7 +46,9 @@ PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheet
                            PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine)
     : sink_(std::move(sink)), sheets_(sheets), code_(code), scanLine_(std::move(scanLine)) {}
 
-PdfPagesPort::~PdfPagesPort() { abandonJob(JobEnd::failed); }
+PdfPagesPort::~PdfPagesPort() {
+  abandonJob(JobEnd::failed);
+}
 
 void PdfPagesPort::startJob(const JobTicket& ticket) {
   abandonJob(JobEnd::failed);

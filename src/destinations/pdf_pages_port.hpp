@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "seams/printer_port.hpp"
+#include "drawing/page_drawing.hpp"
+#include "drawing/payment_code_drawing.hpp"
 #include "paper/free_cells.hpp"
 #include "paper/page_model.hpp"
 #include "paper/payment_code.hpp"
 #include "paper/printer_destination.hpp"
 #include "paper/scan_line_marks.hpp"
-#include "drawing/page_drawing.hpp"
-#include "drawing/payment_code_drawing.hpp"
+#include "seams/printer_port.hpp"
 
 namespace kestrano {
 

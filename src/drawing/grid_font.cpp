@@ -11,9 +11,9 @@
 #include <memory>
 #include <mutex>
 
-#include "rules/cp437.hpp"
-#include "paper/sheet_layout.hpp"
 #include "drawing/page_drawing.hpp"
+#include "paper/sheet_layout.hpp"
+#include "rules/cp437.hpp"
 
 namespace kestrano {
 namespace {

@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "rules/cp437.hpp"
 #include "drawing/page_drawing.hpp"
+#include "rules/cp437.hpp"
 
 namespace kestrano {
 namespace {
@@ -56,7 +56,8 @@ void appendHex(std::string& out, unsigned value, int digits) {
 class Deflater {
  public:
   Deflater() {
-    if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK) throw DrawingError("zlib could not start");
+    if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK)
+      throw DrawingError("zlib could not start");
   }
   ~Deflater() { deflateEnd(&stream_); }
   Deflater(const Deflater&) = delete;
@@ -69,7 +70,8 @@ class Deflater {
     stream_.avail_in = static_cast<uInt>(data.size());
     stream_.next_out = reinterpret_cast<Bytef*>(out.data());
     stream_.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) throw DrawingError("compressing the PDF failed");
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+      throw DrawingError("compressing the PDF failed");
     out.resize(stream_.total_out);
     return out;
   }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "paper/page_model.hpp"
-#include "paper/sheet_layout.hpp"
 #include "drawing/grid_font.hpp"
 #include "drawing/page_canvas.hpp"
+#include "paper/page_model.hpp"
+#include "paper/sheet_layout.hpp"
 
 namespace kestrano {
 

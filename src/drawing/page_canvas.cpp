@@ -117,9 +117,7 @@ const std::string& glyphOutlinePdf(cairo_scaled_font_t* font, unsigned long glyp
         for (int k = 1; k <= 3; ++k) appendPoint(outline, d[k].point.x, d[k].point.y);
         outline += "c\n";
         break;
-      case CAIRO_PATH_CLOSE_PATH:
-        outline += "h\n";
-        break;
+      case CAIRO_PATH_CLOSE_PATH: outline += "h\n"; break;
     }
   }
   cairo_path_destroy(path);

@@ -302,7 +302,8 @@ void drawPagePng(const Page& page, PaperKind paper, double dpi, const std::strin
   drawPagePng(
       page, paper, dpi,
       [&out](std::span<const std::uint8_t> bytes) {
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
       },
       options);
   out.close();

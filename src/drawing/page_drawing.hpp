@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "rules/paper_kind.hpp"
+#include "drawing/page_canvas.hpp"
 #include "paper/page_model.hpp"
 #include "paper/sheet_layout.hpp"
-#include "drawing/page_canvas.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

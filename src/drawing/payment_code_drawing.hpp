@@ -15,8 +15,8 @@
 #include <optional>
 #include <string_view>
 
-#include "paper/payment_code.hpp"
 #include "drawing/page_canvas.hpp"
+#include "paper/payment_code.hpp"
 
 namespace kestrano {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "paper/sheet_layout.hpp"
 #include "drawing/page_drawing.hpp"
+#include "paper/sheet_layout.hpp"
 
 namespace kestrano {
 namespace {
@@ -71,8 +71,10 @@ ScanLineFont::ScanLineFont() : path_(ocrAFile()) {
   }
   const double advance = static_cast<double>(face->glyph->metrics.horiAdvance);
   const double size = cellWidth * face->units_per_EM / advance;
-  const double digitTop = static_cast<double>(face->glyph->metrics.horiBearingY) * size / face->units_per_EM;
-  const double digitBottom = digitTop - static_cast<double>(face->glyph->metrics.height) * size / face->units_per_EM;
+  const double digitTop =
+      static_cast<double>(face->glyph->metrics.horiBearingY) * size / face->units_per_EM;
+  const double digitBottom =
+      digitTop - static_cast<double>(face->glyph->metrics.height) * size / face->units_per_EM;
   baseline_ = (lineHeight + digitTop + digitBottom) / 2;
   cairo_matrix_init_scale(&matrix_, size, size);
   for (unsigned c = 32; c < 127; ++c) glyphs_[c] = FT_Get_Char_Index(face, c);

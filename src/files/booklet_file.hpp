@@ -2,8 +2,8 @@
 
 // The booklet file: three lines in the item format of the setup file.
 
-#include "records/booklet.hpp"
 #include "files/item_format.hpp"
+#include "records/booklet.hpp"
 
 namespace kestrano {
 

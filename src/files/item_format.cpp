@@ -10,7 +10,9 @@ namespace {
 constexpr size_t maxItemLength = 255;
 constexpr int endOfFileByte = 26;
 
-[[noreturn]] void inputPastEnd() { throw DeviceError{errorCode::inputPastEnd}; }
+[[noreturn]] void inputPastEnd() {
+  throw DeviceError{errorCode::inputPastEnd};
+}
 
 }  // namespace
 
@@ -82,9 +84,13 @@ std::string ItemReader::readNumberItem() {
   return item;
 }
 
-float ItemReader::readSingle() { return leadingSingle(readNumberItem()); }
+float ItemReader::readSingle() {
+  return leadingSingle(readNumberItem());
+}
 
-std::int16_t ItemReader::readInt16() { return toInt16(leadingNumber(readNumberItem())); }
+std::int16_t ItemReader::readInt16() {
+  return toInt16(leadingNumber(readNumberItem()));
+}
 
 void ItemWriter::separate() {
   if (lineStarted_) line_.push_back(',');

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "rules/answers.hpp"
-#include "rules/number_text.hpp"
-#include "rules/rounding.hpp"
 #include "files/csv_reader.hpp"
 #include "files/loan_csv_forms.hpp"
 #include "files/utf8_to_cp437.hpp"
 #include "records/money.hpp"
+#include "rules/answers.hpp"
+#include "rules/number_text.hpp"
+#include "rules/rounding.hpp"
 
 namespace kestrano {
 namespace {

@@ -2,7 +2,8 @@
 
 namespace kestrano {
 
-std::optional<std::string> readCommandWords(int argc, const char* const* argv, const CommandWords& how) {
+std::optional<std::string> readCommandWords(int argc, const char* const* argv,
+                                            const CommandWords& how) {
   bool optionsOver = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -22,9 +23,12 @@ std::optional<std::string> readCommandWords(int argc, const char* const* argv, c
       refused = given ? std::optional(std::string(name) + " takes no value" + std::string(how.hint))
                       : how.flag(name);
     } else if (how.takesValue(name)) {
-      if (given) refused = how.value(name, word.substr(equals + 1));
-      else if (i + 1 < argc) refused = how.value(name, argv[++i]);
-      else refused = std::string(name) + " needs a value" + std::string(how.hint);
+      if (given)
+        refused = how.value(name, word.substr(equals + 1));
+      else if (i + 1 < argc)
+        refused = how.value(name, argv[++i]);
+      else
+        refused = std::string(name) + " needs a value" + std::string(how.hint);
     } else {
       refused = "unknown option '" + std::string(word) + "'" + std::string(how.hint);
     }

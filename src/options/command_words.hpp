@@ -23,6 +23,7 @@ struct CommandWords {
 };
 
 // Reads argv[1] on; the first refusal ends the reading and is given back.
-std::optional<std::string> readCommandWords(int argc, const char* const* argv, const CommandWords& how);
+std::optional<std::string> readCommandWords(int argc, const char* const* argv,
+                                            const CommandWords& how);
 
 }  // namespace kestrano

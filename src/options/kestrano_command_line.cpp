@@ -57,7 +57,9 @@ std::string usageText(const std::string& delivered) {
          "  -h, --help            this text\n"
          "  --version             the program's version\n"
          "\n"
-         "The delivered setup file is " + delivered + ";\n"
+         "The delivered setup file is " +
+         delivered +
+         ";\n"
          "copy it into the folder the program starts in.\n"
          "The printer is LPT1 in that folder unless --printer or KESTRANO_PRINTER names\n"
          "another: a regular file is appended to, a link may lead to a printer device,\n"

@@ -1,9 +1,9 @@
 #include "options/print_command_line.hpp"
 
-#include "options/command_words.hpp"
-
 #include <charconv>
 #include <string_view>
+
+#include "options/command_words.hpp"
 
 namespace kestrano {
 namespace {
@@ -33,17 +33,20 @@ bool takesValue(std::string_view name) {
 std::optional<int> countOf(std::string_view value, int most) {
   int number = 0;
   const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (value.empty() || fault != std::errc() || end != value.data() + value.size() ||
-      number < 1 || number > most) {
+  if (value.empty() || fault != std::errc() || end != value.data() + value.size() || number < 1 ||
+      number > most) {
     return std::nullopt;
   }
   return number;
 }
 
 std::optional<std::string> takeFlag(std::string_view name, BatchCommandLine& line) {
-  if (name == "--help" || name == "-h") line.help = true;
-  else if (name == "--version") line.version = true;
-  else line.returnCopy = name == "--return-copy";
+  if (name == "--help" || name == "-h")
+    line.help = true;
+  else if (name == "--version")
+    line.version = true;
+  else
+    line.returnCopy = name == "--return-copy";
   return std::nullopt;
 }
 
@@ -52,10 +55,14 @@ std::optional<std::string> takeValue(std::string_view name, std::string_view val
   const std::string text(value);
   if (isPrintOption(name)) return takePrintOption(name, value, line.print);
   if (name == "--paper") {
-    if (value == "standard") line.paper = PaperKind::standard;
-    else if (value == "blank") line.paper = PaperKind::blankForms;
-    else if (value == "printed") line.paper = PaperKind::printedForms;
-    else return "--paper takes standard, blank or printed, not '" + text + "'";
+    if (value == "standard")
+      line.paper = PaperKind::standard;
+    else if (value == "blank")
+      line.paper = PaperKind::blankForms;
+    else if (value == "printed")
+      line.paper = PaperKind::printedForms;
+    else
+      return "--paper takes standard, blank or printed, not '" + text + "'";
   } else if (name == "--setup") {
     if (value.empty()) return "--setup needs a file name";
     line.setupFile = text;
@@ -118,14 +125,18 @@ BatchCommandLine readBatchCommandLine(int argc, const char* const* argv) {
   how.isFlag = isFlag;
   how.takesValue = takesValue;
   how.flag = [&line](std::string_view name) { return takeFlag(name, line); };
-  how.value = [&line](std::string_view name, std::string_view value) { return takeValue(name, value, line); };
+  how.value = [&line](std::string_view name, std::string_view value) {
+    return takeValue(name, value, line);
+  };
   how.word = [&line](const char* word) { line.booklets.emplace_back(word); };
   line.error = readCommandWords(argc, argv, how);
   if (!line.error && !line.help && !line.version) line.error = checkTogether(line);
   return line;
 }
 
-bool drawsPicture(const BatchCommandLine& line) { return endsWith(line.output, ".png"); }
+bool drawsPicture(const BatchCommandLine& line) {
+  return endsWith(line.output, ".png");
+}
 
 std::string batchUsageText(const std::string& deliveredSetup) {
   return std::string(
@@ -164,7 +175,9 @@ std::string batchUsageText(const std::string& deliveredSetup) {
          "\n"
          "Files: BOOKLET is a booklet file as the interactive program saves it. The\n"
          "setup file is read as the interactive program reads it; the delivered one\n"
-         "is " + deliveredSetup + ".\n"
+         "is " +
+         deliveredSetup +
+         ".\n"
          "The printer is LPT1 in this folder unless --printer or KESTRANO_PRINTER names\n"
          "another: a regular file is appended to, a link may lead to a printer device,\n"
          "a FIFO to a spooler; pdf:DIR makes one PDF file a booklet, a CUPS queue gets\n"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/paper_kind.hpp"
 #include "options/print_settings.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

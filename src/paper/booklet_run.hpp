@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "rules/paper_kind.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 
@@ -26,6 +26,6 @@ struct RunChoices {
 // back); a failure throws its DeviceError. The parts that every coupon shares
 // are laid out once and copied.
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                     const RunChoices& choices, const std::function<bool()>& stopRequested);
+                          const RunChoices& choices, const std::function<bool()>& stopRequested);
 
 }  // namespace kestrano

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "rules/centring.hpp"
-#include "rules/number_text.hpp"
 #include "paper/payment_code.hpp"
 #include "records/money.hpp"
+#include "rules/centring.hpp"
+#include "rules/number_text.hpp"
 
 namespace kestrano {
 
@@ -33,8 +33,10 @@ void centredAt(PrinterStream& printer, int centre, std::string_view text) {
 template <typename LayOut>
 void fixedPiece(PrinterStream& printer, CouponPieces* pieces, CouponPieces::Piece which,
                 LayOut&& layOut) {
-  if (pieces == nullptr) layOut();
-  else pieces->recorded.print(printer, which, layOut);
+  if (pieces == nullptr)
+    layOut();
+  else
+    pieces->recorded.print(printer, which, layOut);
 }
 
 std::string ruleOf(const SetupRecord& setup, int length) {

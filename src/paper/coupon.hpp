@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "records/booklet.hpp"
-#include "rules/paper_kind.hpp"
-#include "paper/recorded_pieces.hpp"
 #include "paper/printer_stream.hpp"
+#include "paper/recorded_pieces.hpp"
+#include "records/booklet.hpp"
 #include "records/setup_record.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 
@@ -42,7 +42,8 @@ int runLastCoupon(int chosenLast, const Booklet& booklet);
 // change while the pieces are in use.
 class CouponPieces {
  public:
-  CouponPieces(const SetupRecord& setup, const Booklet& booklet, PaperKind paperKind, bool returnCopy)
+  CouponPieces(const SetupRecord& setup, const Booklet& booklet, PaperKind paperKind,
+               bool returnCopy)
       : setup_(setup), booklet_(booklet), paperKind_(paperKind), returnCopy_(returnCopy) {}
   CouponPieces(const CouponPieces&) = delete;
   CouponPieces& operator=(const CouponPieces&) = delete;

@@ -24,17 +24,10 @@ void PageModel::feed(std::string_view bytes) {
 void PageModel::feed(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t byte : bytes) {
     switch (byte) {
-      case '\r':
-        column_ = 0;
-        break;
-      case '\n':
-        lineFeed();
-        break;
-      case '\f':
-        formFeed();
-        break;
-      default:
-        put(byte);
+      case '\r': column_ = 0; break;
+      case '\n': lineFeed(); break;
+      case '\f': formFeed(); break;
+      default: put(byte);
     }
   }
 }

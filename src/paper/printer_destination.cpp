@@ -11,7 +11,8 @@ std::optional<std::string_view> schemeOf(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
   for (const char ch : text.substr(0, colon)) {
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') return std::nullopt;
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+      return std::nullopt;
   }
   return text.substr(0, colon);
 }

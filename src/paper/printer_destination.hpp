@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "rules/paper_kind.hpp"
 #include "paper/sheet_layout.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

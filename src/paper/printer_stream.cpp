@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
+#include "records/money.hpp"
 #include "rules/device_error.hpp"
 #include "rules/number_text.hpp"
-#include "records/money.hpp"
 
 namespace kestrano {
 namespace {
@@ -54,7 +54,9 @@ void PrinterStream::sendLineEnd() {
 }
 
 // Whether the port prints as it goes may change when it opens or closes.
-void PrinterStream::chooseBlockSize() { handOverAt_ = port_.printsAsItGoes() ? blockSize : fileBlockSize; }
+void PrinterStream::chooseBlockSize() {
+  handOverAt_ = port_.printsAsItGoes() ? blockSize : fileBlockSize;
+}
 
 // The column after the first `taken` pending bytes, counted again from the
 // column before them: printable bytes count, line ends start from 0.
@@ -78,10 +80,11 @@ void PrinterStream::tab(int column) {
   target %= lineWidth;
   if (target < column_) endLine();
   static constexpr std::uint8_t blanks[lineWidth] = {
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   if (column_ < target) {
     append(blanks, static_cast<size_t>(target - column_));
     column_ = target;  // the target is at most 79: no wrap
@@ -126,9 +129,13 @@ void PrinterStream::printNumber(double value) {
   printText(std::string_view(first, static_cast<size_t>(end - first)));
 }
 
-void PrinterStream::printMoney(float amount) { printText(moneyText(amount)); }
+void PrinterStream::printMoney(float amount) {
+  printText(moneyText(amount));
+}
 
-void PrinterStream::endLine() { sendLineEnd(); }
+void PrinterStream::endLine() {
+  sendLineEnd();
+}
 
 void PrinterStream::startRecording(RecordedPiece& piece) {
   piece = RecordedPiece{};

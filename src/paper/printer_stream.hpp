@@ -86,7 +86,8 @@ class PrinterStream {
   int column_ = 0;
   int handedColumn_ = 0;  // the column after the last byte the port took
   // Bytes not yet handed to the port (on the heap: too large for a stack).
-  std::unique_ptr<std::uint8_t[]> pending_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  std::unique_ptr<std::uint8_t[]> pending_ =
+      std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over

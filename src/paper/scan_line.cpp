@@ -105,22 +105,14 @@ TemplateReading readScanLineTemplate(std::string_view text) {
     const size_t start = i++;
     ScanLinePiece piece;
     switch (std::tolower(static_cast<unsigned char>(ch))) {
-      case 'a':
-        piece.kind = ScanLinePiece::Kind::account;
-        break;
-      case 'n':
-        piece.kind = ScanLinePiece::Kind::number;
-        break;
-      case 'm':
-        piece.kind = ScanLinePiece::Kind::amount;
-        break;
+      case 'a': piece.kind = ScanLinePiece::Kind::account; break;
+      case 'n': piece.kind = ScanLinePiece::Kind::number; break;
+      case 'm': piece.kind = ScanLinePiece::Kind::amount; break;
       case 'd':
         piece.kind = ScanLinePiece::Kind::dueDate;
         piece.width = 6;
         break;
-      case 'c':
-        piece.kind = ScanLinePiece::Kind::check;
-        break;
+      case 'c': piece.kind = ScanLinePiece::Kind::check; break;
       default:
         if (!copiesItself(ch)) {
           reading.refusal = std::isalpha(static_cast<unsigned char>(ch))
@@ -187,9 +179,7 @@ ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponCodeFi
   for (const ScanLinePiece& piece : scanLine.pieces) {
     std::optional<std::string> value;
     switch (piece.kind) {
-      case ScanLinePiece::Kind::copied:
-        made.line += piece.copied;
-        continue;
+      case ScanLinePiece::Kind::copied: made.line += piece.copied; continue;
       case ScanLinePiece::Kind::check:
         made.line += static_cast<char>('0' + luhnCheckDigit(made.line));
         continue;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/paper_kind.hpp"
 #include "paper/scan_line.hpp"
 #include "paper/scan_line_place.hpp"
 #include "paper/sheet_layout.hpp"
+#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 

@@ -34,8 +34,7 @@ SheetPlan sheetPlan(PaperKind paper, SheetKind sheet) {
         plan.first.left = a4Left;
         plan.first.top = (a4Height - pageHeight) / 2;
         return plan;
-      case SheetKind::singleForm:
-        break;
+      case SheetKind::singleForm: break;
     }
     throw std::invalid_argument("standard paper does not fit a form-sized page");
   }

@@ -15,5 +15,4 @@ std::string deliveredFolder(const std::string& programPath, const std::string& f
 // The delivered KQSETUP of the running program (found from /proc/self/exe).
 std::string deliveredSetupPath();
 
-
 }  // namespace kestrano

@@ -36,7 +36,9 @@ constexpr int sliceMs = 50;  // how often a wait looks for a signal and the stop
 
 // Before the job's first byte nothing of it is on paper, so the stop key may
 // end a wait for the printer then, except in a paper advance, which is never stopped.
-bool LptPort::stopAsked() const { return !paperAdvance_ && stopRequested_ && stopRequested_(); }
+bool LptPort::stopAsked() const {
+  return !paperAdvance_ && stopRequested_ && stopRequested_();
+}
 
 // Waits for the exclusive lock on `fd`, as long as the time-out allows.
 PrinterStatus LptPort::lockExclusively(int fd) {
@@ -107,7 +109,8 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
     const int error = wrote.error;
     // A regular file fails as the disk under it does (a full disk is not out of paper).
     if (error != 0 && error != EAGAIN && !printsAsItGoes_) {
-      return {taken, PrinterStatus::diskError, diskErrorCode(error, false), path_ + ": " + std::strerror(error)};
+      return {taken, PrinterStatus::diskError, diskErrorCode(error, false),
+              path_ + ": " + std::strerror(error)};
     }
     if (error != 0 && error != EAGAIN) return {taken, printerStatusOf(error)};
     // The printer is busy: wait for it to take a byte, up to the time-out.
@@ -168,6 +171,8 @@ PortResult LptPort::endJob() {
 
 // A device or a FIFO has printed what it took, and a stop comes only between
 // two coupons: the spooler is let see the end of a stopped job as of a whole one.
-void LptPort::abandonJob(JobEnd why) { closeJob(why == JobEnd::stopped && jobStart_ < 0); }
+void LptPort::abandonJob(JobEnd why) {
+  closeJob(why == JobEnd::stopped && jobStart_ < 0);
+}
 
 }  // namespace kestrano

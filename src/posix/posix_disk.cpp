@@ -2,11 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +19,9 @@
 namespace kestrano {
 namespace {
 
-[[noreturn]] void fail(int error, bool reading) { throw DeviceError{diskErrorCode(error, reading)}; }
+[[noreturn]] void fail(int error, bool reading) {
+  throw DeviceError{diskErrorCode(error, reading)};
+}
 
 constexpr const char* savePrefix = ".kestrano-save-";
 
@@ -44,7 +45,9 @@ bool onReadOnlyMount(const std::string& folder) {
   return statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
 }
 
-bool isSaveFile(const char* name) { return std::strncmp(name, savePrefix, std::strlen(savePrefix)) == 0; }
+bool isSaveFile(const char* name) {
+  return std::strncmp(name, savePrefix, std::strlen(savePrefix)) == 0;
+}
 
 // The process that wrote a temporary file is gone.
 bool writerIsGone(const char* name) {
@@ -60,7 +63,8 @@ bool exists(const std::string& path) {
 }
 
 void checkName(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) throw DeviceError{errorCode::badFileName};
+  if (name.empty() || name.find('\0') != std::string::npos)
+    throw DeviceError{errorCode::badFileName};
 }
 
 class FdInput : public InputFile {
@@ -119,8 +123,12 @@ class FdOutput : public OutputFile {
 // Written under a temporary name; close() gives it the first free name.
 class NewFdFile : public NewFile {
  public:
-  NewFdFile(int fd, std::string temporary, CopyNames names, std::function<std::string(const std::string&)> pathOf)
-      : output_(fd, temporary, ""), temporary_(std::move(temporary)), names_(names), pathOf_(std::move(pathOf)) {}
+  NewFdFile(int fd, std::string temporary, CopyNames names,
+            std::function<std::string(const std::string&)> pathOf)
+      : output_(fd, temporary, ""),
+        temporary_(std::move(temporary)),
+        names_(names),
+        pathOf_(std::move(pathOf)) {}
   void write(std::string_view bytes) override { output_.write(bytes); }
   void close() override {
     output_.flushAndClose();
@@ -263,11 +271,13 @@ std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
     fail(error, false);
   }
   fchmod(fd, newFileMode());
-  return std::make_unique<NewFdFile>(fd, temporary, names, [this](const std::string& name) { return pathOf(name); });
+  return std::make_unique<NewFdFile>(fd, temporary, names,
+                                     [this](const std::string& name) { return pathOf(name); });
 }
 
 bool PosixDisk::sameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return stat(pathOf(a).c_str(), &first) == 0 && stat(pathOf(b).c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -96,7 +96,8 @@ void onCrashSignal(int number, siginfo_t* info, void* context) {
   // A fault the kernel found goes on to the handler that was there before
   // (the sanitizers' report in the test build); a signal that was sent, or
   // a fault with no such handler, ends the program as that signal.
-  if (info != nullptr && info->si_code > 0) callPrevious(previousCrashActions[number], number, info, context);
+  if (info != nullptr && info->si_code > 0)
+    callPrevious(previousCrashActions[number], number, info, context);
   endAs(number);
 }
 
@@ -109,7 +110,8 @@ void onResize(int number, siginfo_t* info, void* context) {
 
 void useAlternateStack() {
   stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;  // one is there
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0)
+    return;  // one is there
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
@@ -129,7 +131,8 @@ timespec operator-(timespec a, const timespec& b) {
 }  // namespace
 
 void installSignalHandlers() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
 
   struct sigaction terminating {};
   terminating.sa_handler = onTerminatingSignal;
@@ -187,7 +190,9 @@ void sleepSeconds(double seconds) {
   }
 }
 
-int signalWakeFd() { return wakePipe[0]; }
+int signalWakeFd() {
+  return wakePipe[0];
+}
 
 void drainSignalWake() {
   if (wakePipe[0] < 0) return;
@@ -208,7 +213,9 @@ void wakeOnResize() {
   sigaction(SIGWINCH, &action, nullptr);
 }
 
-void rememberTerminalModes() { haveModes = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0; }
+void rememberTerminalModes() {
+  haveModes = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0;
+}
 
 void restoreTerminalOnCrash(std::string_view escapes) {
   restoreArmed = 0;
@@ -218,6 +225,8 @@ void restoreTerminalOnCrash(std::string_view escapes) {
   restoreArmed = 1;
 }
 
-void leaveTerminalOnCrash() { restoreArmed = 0; }
+void leaveTerminalOnCrash() {
+  restoreArmed = 0;
+}
 
 }  // namespace kestrano

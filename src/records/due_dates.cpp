@@ -3,7 +3,9 @@
 namespace kestrano {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The whole number a text of at most two characters begins with, after its
 // leading blanks; 0 when it begins with no digit. Two characters leave no room

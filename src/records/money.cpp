@@ -68,7 +68,8 @@ Cents roundToCents(double amount) {
     const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
     cents.whole = std::to_string(hundredths / 100);
     const auto decimals = static_cast<unsigned>(hundredths % 100);
-    cents.decimals = {static_cast<char>('0' + decimals / 10), static_cast<char>('0' + decimals % 10)};
+    cents.decimals = {static_cast<char>('0' + decimals / 10),
+                      static_cast<char>('0' + decimals % 10)};
   } else {
     cents = centsByExpansion(magnitude);
   }
@@ -88,12 +89,12 @@ std::string groupThousands(std::string_view digits) {
 
 std::string moneyText(float amount) {
   const Cents cents = roundToCents(amount);
-  std::string text = (cents.negative ? "-$" : "$") + groupThousands(cents.whole) + "." + cents.decimals;
+  std::string text =
+      (cents.negative ? "-$" : "$") + groupThousands(cents.whole) + "." + cents.decimals;
   constexpr size_t field = 10;
   if (text.size() <= field) return std::string(field - text.size(), ' ') + text;
   return "%" + text;
 }
-
 
 std::string amountText(float value) {
   if (std::isnan(value)) value = 0;

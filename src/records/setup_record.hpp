@@ -29,7 +29,7 @@ struct SetupRecord {
   std::string spareFlag;
   std::array<std::string, 5> spareTexts;  // spareText1 to spareText5
   std::string lateChargeDisclosure;
-  std::array<float, 5> spareNumbers{};    // spareNumber3 to spareNumber7
+  std::array<float, 5> spareNumbers{};  // spareNumber3 to spareNumber7
   std::int16_t addressWindowTab = 0;
   std::array<std::string, 6> disclosureLines;
   std::int16_t lineStyleChar = 196;

@@ -21,9 +21,13 @@ std::string itemAnswer(std::string_view line) {
   return std::string(rest.substr(0, rest.find(',')));
 }
 
-double numberAnswer(std::string_view line) { return leadingNumber(skipLeadingSpace(line)); }
+double numberAnswer(std::string_view line) {
+  return leadingNumber(skipLeadingSpace(line));
+}
 
-float singleAnswer(std::string_view line) { return leadingSingle(skipLeadingSpace(line)); }
+float singleAnswer(std::string_view line) {
+  return leadingSingle(skipLeadingSpace(line));
+}
 
 std::string storedText(std::string_view typed) {
   std::string text(typed);

@@ -5,6 +5,7 @@
 namespace kestrano {
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> glyphs = {
     // 0 to 31: the PC's graphic glyphs for the control codes (0 shows blank)
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -28,10 +29,13 @@ constexpr std::array<char32_t, 256> glyphs = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U' ',
 };
+// clang-format on
 
 }  // namespace
 
-char32_t cp437Glyph(std::uint8_t byte) { return glyphs[byte]; }
+char32_t cp437Glyph(std::uint8_t byte) {
+  return glyphs[byte];
+}
 
 std::optional<std::uint8_t> cp437FromUnicode(char32_t ch) {
   if (ch < 128) return static_cast<std::uint8_t>(ch);

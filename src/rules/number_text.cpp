@@ -59,7 +59,8 @@ std::string layout(double value, int n) {
   if (e >= k && e <= n) {
     out = d.digits + std::string(static_cast<size_t>(e - k), '0');
   } else if (e >= 1 && e < k) {
-    out = d.digits.substr(0, static_cast<size_t>(e)) + "." + d.digits.substr(static_cast<size_t>(e));
+    out =
+        d.digits.substr(0, static_cast<size_t>(e)) + "." + d.digits.substr(static_cast<size_t>(e));
   } else if (e <= 0 && k - e <= n) {
     out = "." + std::string(static_cast<size_t>(-e), '0') + d.digits;
   } else {

@@ -13,7 +13,11 @@ enum class PaperKind {
 constexpr int standardPageLines = 66;
 constexpr int formLines = 21;
 
-constexpr bool isForm(PaperKind kind) { return kind != PaperKind::standard; }
-constexpr int linesPerPage(PaperKind kind) { return isForm(kind) ? formLines : standardPageLines; }
+constexpr bool isForm(PaperKind kind) {
+  return kind != PaperKind::standard;
+}
+constexpr int linesPerPage(PaperKind kind) {
+  return isForm(kind) ? formLines : standardPageLines;
+}
 
 }  // namespace kestrano

@@ -1,7 +1,7 @@
 // The booklet action menu, shown after every save and load.
 
-#include "screens/screens.hpp"
 #include "console/frames.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -25,14 +25,10 @@ Next bookletActionMenu(App& app) {
   for (;;) {
     switch (app.console.readKeyFolded()) {
       case keyCode::esc:
-      case 'M':
-        return {mainMenu};
-      case 'P':
-        return {printBooklet};
-      case 'E':
-        return {editBooklet};
-      default:
-        app.console.beep();
+      case 'M': return {mainMenu};
+      case 'P': return {printBooklet};
+      case 'E': return {editBooklet};
+      default: app.console.beep();
     }
   }
 }

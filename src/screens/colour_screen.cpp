@@ -1,6 +1,6 @@
 #include "console/frames.hpp"
-#include "screens/setup_file.hpp"
 #include "screens/screens.hpp"
+#include "screens/setup_file.hpp"
 
 namespace kestrano {
 namespace {

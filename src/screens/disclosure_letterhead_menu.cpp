@@ -15,14 +15,10 @@ Next editDisclosureAndLetterhead(App& app) {
   console.lineEnd();
   for (;;) {
     switch (console.readKey()) {
-      case keyCode::esc:
-        return {saveSetup};
-      case '1':
-        return {editDisclosureLines};
-      case '2':
-        return {editLetterhead};
-      default:
-        console.errorTones();
+      case keyCode::esc: return {saveSetup};
+      case '1': return {editDisclosureLines};
+      case '2': return {editLetterhead};
+      default: console.errorTones();
     }
   }
 }

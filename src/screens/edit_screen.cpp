@@ -1,12 +1,11 @@
-#include "screens/screens.hpp"
-
 #include <algorithm>
 
+#include "console/frames.hpp"
 #include "records/money.hpp"
 #include "rules/answers.hpp"
-#include "console/frames.hpp"
 #include "rules/number_text.hpp"
 #include "rules/rounding.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -61,7 +60,8 @@ void drawEditScreen(App& app) {
   labelAt(app, 8, 10, "{6}) Final Payment.....................($) ");
   drawFinalPayment(console, b.finalPayment);
   labelAt(app, 10, 1,
-          " [{1}-{6}] Edit    [{ESC}] Menu     [{S}] Save Book     [{P}] Print Book    [{F}] Form Feed");
+          " [{1}-{6}] Edit    [{ESC}] Menu     [{S}] Save Book     [{P}] Print Book    [{F}] Form "
+          "Feed");
 }
 
 // Draws the field's guide line (in the frame pair) and asks for the field.
@@ -79,24 +79,14 @@ std::string ask(App& app, int row, std::string_view prompt, int guideColumn = 0,
 void retypeField(App& app, std::uint8_t key) {
   Booklet& b = app.booklet;
   switch (key) {
-    case '1':
-      b.customerName = storedText(ask(app, 14, "Enter Customer's Name: ", 28, 26));
-      break;
+    case '1': b.customerName = storedText(ask(app, 14, "Enter Customer's Name: ", 28, 26)); break;
     case '2':
       b.paymentCount = toInt16(numberAnswer(ask(app, 13, "Enter Maximum No. of Payments: ")));
       break;
-    case '3':
-      b.account = storedText(ask(app, 14, "Enter Account Name or Number: ", 35, 8));
-      break;
-    case '4':
-      b.startDate = storedText(ask(app, 13, "Enter Starting Date (MM/DD/YY): "));
-      break;
-    case '5':
-      b.regularPayment = singleAnswer(ask(app, 13, "Enter Regular Payment $"));
-      break;
-    case '6':
-      b.finalPayment = storedText(ask(app, 13, "Enter Final Payment ($) "));
-      break;
+    case '3': b.account = storedText(ask(app, 14, "Enter Account Name or Number: ", 35, 8)); break;
+    case '4': b.startDate = storedText(ask(app, 13, "Enter Starting Date (MM/DD/YY): ")); break;
+    case '5': b.regularPayment = singleAnswer(ask(app, 13, "Enter Regular Payment $")); break;
+    case '6': b.finalPayment = storedText(ask(app, 13, "Enter Final Payment ($) ")); break;
   }
 }
 
@@ -111,27 +101,18 @@ Next editBooklet(App& app) {
   }
   const std::uint8_t key = app.console.readKeyFolded();
   switch (key) {
-    case keyCode::esc:
-      return {mainMenu};
-    case 'P':
-      return {printBooklet};
-    case 'S':
-      return {saveBooklet};
-    case 'Q':
-      return {quitProgram};
-    case 'F':
-      formFeed(app);
-      break;
+    case keyCode::esc: return {mainMenu};
+    case 'P': return {printBooklet};
+    case 'S': return {saveBooklet};
+    case 'Q': return {quitProgram};
+    case 'F': formFeed(app); break;
     case '1':
     case '2':
     case '3':
     case '4':
     case '5':
-    case '6':
-      retypeField(app, key);
-      break;
-    default:
-      break;
+    case '6': retypeField(app, key); break;
+    default: break;
   }
   return {editBooklet};
 }

@@ -1,9 +1,9 @@
 // The new-booklet entry: six prompts below the main menu, then the key line.
 
-#include "screens/screens.hpp"
-#include "rules/answers.hpp"
 #include "console/frames.hpp"
+#include "rules/answers.hpp"
 #include "rules/rounding.hpp"
+#include "screens/screens.hpp"
 
 namespace kestrano {
 namespace {
@@ -42,18 +42,12 @@ Next enterNewBooklet(App& app) {
   drawKeyLine(app);
   for (;;) {
     switch (app.console.readKeyFolded()) {
-      case keyCode::esc:
-        return {mainMenu};
-      case 'P':
-        return {printBooklet};
-      case 'E':
-        return {editBooklet};
-      case 'S':
-        return {saveBooklet};
-      case 'Q':
-        return {quitProgram};
-      default:
-        app.console.errorTones();
+      case keyCode::esc: return {mainMenu};
+      case 'P': return {printBooklet};
+      case 'E': return {editBooklet};
+      case 'S': return {saveBooklet};
+      case 'Q': return {quitProgram};
+      default: app.console.errorTones();
     }
   }
 }

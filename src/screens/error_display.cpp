@@ -14,7 +14,8 @@ void writeDetail(Console& console, int messageLength, const std::string& detail)
   const int room = 79 - column + 1;
   if (detail.empty() || room < 8) return;
   std::string words = cp437Shown(detail);
-  if (static_cast<int>(words.size()) > room) words = words.substr(0, static_cast<size_t>(room - 3)) + "...";
+  if (static_cast<int>(words.size()) > room)
+    words = words.substr(0, static_cast<size_t>(room - 3)) + "...";
   console.writeAt(25, column, words);
 }
 

@@ -1,5 +1,5 @@
-#include "rules/answers.hpp"
 #include "console/frames.hpp"
+#include "rules/answers.hpp"
 #include "screens/screens.hpp"
 
 namespace kestrano {

@@ -1,6 +1,6 @@
 #include "console/frames.hpp"
-#include "screens/setup_file.hpp"
 #include "screens/screens.hpp"
+#include "screens/setup_file.hpp"
 
 namespace kestrano {
 namespace {
@@ -38,23 +38,12 @@ Next editLineStyle(App& app) {
   drawLineStyleScreen(app);
   for (;;) {
     switch (app.console.readKey()) {
-      case keyCode::esc:
-        return {saveSetup};
-      case '1':
-        app.setup.lineStyleChar = solidLine;
-        break;
-      case '2':
-        app.setup.lineStyleChar = dashedLine;
-        break;
-      case '3':
-        app.setup.printCutLine = "Y";
-        break;
-      case '4':
-        app.setup.printCutLine = "N";
-        break;
-      default:
-        app.console.errorTones();
-        continue;
+      case keyCode::esc: return {saveSetup};
+      case '1': app.setup.lineStyleChar = solidLine; break;
+      case '2': app.setup.lineStyleChar = dashedLine; break;
+      case '3': app.setup.printCutLine = "Y"; break;
+      case '4': app.setup.printCutLine = "N"; break;
+      default: app.console.errorTones(); continue;
     }
     drawLineStyleScreen(app);
   }

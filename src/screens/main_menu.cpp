@@ -1,16 +1,16 @@
-#include "screens/screens.hpp"
-
 #include <string>
 
-#include "rules/centring.hpp"
 #include "console/frames.hpp"
+#include "rules/centring.hpp"
 #include "rules/rounding.hpp"
+#include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {
 namespace {
 
-constexpr const char* notice = "Choose with the keys shown.   F: advance the paper one page.   Q: quit.";
+constexpr const char* notice =
+    "Choose with the keys shown.   F: advance the paper one page.   Q: quit.";
 
 constexpr const char* choices[] = {
     "{1}) Create New Booklet",
@@ -57,9 +57,9 @@ Next advancePaper(App& app) {
 // What must hold, or be done, before a key's screen is entered.
 enum class Before {
   nothing,
-  clearBooklet,   // a new or loaded booklet starts from empty fields
-  askSetup,       // the setup-change question, answered Y
-  needCustomer,   // a booklet to print: one with a customer's name
+  clearBooklet,  // a new or loaded booklet starts from empty fields
+  askSetup,      // the setup-change question, answered Y
+  needCustomer,  // a booklet to print: one with a customer's name
 };
 
 struct Choice {

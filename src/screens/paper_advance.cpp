@@ -1,9 +1,8 @@
 // The paper advance (key F at the main menu): one page or one form.
 
-#include "screens/screens.hpp"
-
 #include <string>
 
+#include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {

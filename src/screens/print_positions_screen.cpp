@@ -3,8 +3,8 @@
 #include "rules/answers.hpp"
 #include "rules/number_text.hpp"
 #include "rules/rounding.hpp"
-#include "screens/setup_file.hpp"
 #include "screens/screens.hpp"
+#include "screens/setup_file.hpp"
 
 namespace kestrano {
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "rules/device_error.hpp"
 #include "console/frames.hpp"
 #include "files/utf8_to_cp437.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/scan_line_check.hpp"
+#include "rules/device_error.hpp"
 #include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "files/booklet_file.hpp"
-#include "screens/screens.hpp"
-#include "screens/directory_list.hpp"
 #include "rules/answers.hpp"
 #include "rules/device_error.hpp"
+#include "screens/directory_list.hpp"
+#include "screens/screens.hpp"
 #include "state/error_trap.hpp"
 
 namespace kestrano {

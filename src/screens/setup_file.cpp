@@ -1,7 +1,7 @@
 #include "screens/setup_file.hpp"
 
-#include "state/error_trap.hpp"
 #include "screens/screens.hpp"
+#include "state/error_trap.hpp"
 
 namespace kestrano {
 

@@ -57,8 +57,8 @@ struct JobPlace {
 // What became of a job.
 struct JobResult {
   JobEnd end = JobEnd::finished;
-  int errorCode = 0;  // failed: the printer's error code (0 when the program was ended)
-  JobPlace place;     // finished: where it went
+  int errorCode = 0;     // failed: the printer's error code (0 when the program was ended)
+  JobPlace place;        // finished: where it went
   int codesLeftOut = 0;  // the job's coupons drawn without their payment code
 };
 

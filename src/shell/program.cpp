@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "screens/screens.hpp"
 #include "rules/device_error.hpp"
+#include "screens/screens.hpp"
 #include "screens/setup_file.hpp"
 #include "state/error_trap.hpp"
 

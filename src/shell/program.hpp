@@ -11,7 +11,6 @@ namespace kestrano {
 // command line (held in the booklet's fileName) or the main menu.
 Next startUp(App& app);
 
-
 // Runs screens from `first` until one ends the program. An error with the trap
 // on goes to the error display; with the trap off it ends the program, and its
 // code is returned (0 when the program ended normally).

@@ -7,15 +7,11 @@ namespace kestrano {
 void setPair(App& app, Pair pair) {
   const SetupRecord& s = app.setup;
   switch (pair) {
-    case Pair::normal:
-      app.console.setColours(s.normalForeground, s.normalBackground);
-      break;
+    case Pair::normal: app.console.setColours(s.normalForeground, s.normalBackground); break;
     case Pair::highlight:
       app.console.setColours(s.highlightForeground, s.highlightBackground);
       break;
-    case Pair::frame:
-      app.console.setColours(s.frameForeground, s.frameBackground);
-      break;
+    case Pair::frame: app.console.setColours(s.frameForeground, s.frameBackground); break;
   }
 }
 

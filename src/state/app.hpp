@@ -4,13 +4,13 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "seams/disk.hpp"
-#include "rules/paper_kind.hpp"
 #include "paper/printer_destination.hpp"
 #include "paper/printer_stream.hpp"
 #include "paper/scan_line.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
+#include "rules/paper_kind.hpp"
+#include "seams/disk.hpp"
 
 namespace kestrano {
 

@@ -4,9 +4,13 @@
 #include "rules/number_text.hpp"
 
 namespace kestrano {
-void trapErrors(App& app) { app.trapOn = true; }
+void trapErrors(App& app) {
+  app.trapOn = true;
+}
 
-void untrapErrors(App& app) { app.trapOn = false; }
+void untrapErrors(App& app) {
+  app.trapOn = false;
+}
 
 void announceFileWork(App& app, std::string_view line) {
   app.console.clearScreen();
@@ -20,6 +24,8 @@ std::string errorMessage(int code) {
   return "Error No." + numberText(code, 7) + " has occured. [ENTER] for menu.";
 }
 
-std::string errorReport(int code) { return "Error " + std::to_string(code) + ": " + errorDescription(code); }
+std::string errorReport(int code) {
+  return "Error " + std::to_string(code) + ": " + errorDescription(code);
+}
 
 }  // namespace kestrano

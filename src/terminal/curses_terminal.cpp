@@ -10,10 +10,10 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include "posix/signals.hpp"
 #include "rules/cp437.hpp"
 #include "terminal/curses_tables.hpp"
 #include "terminal/narrow_glyphs.hpp"
-#include "posix/signals.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace kestrano {
@@ -41,7 +41,8 @@ bool localeShows(char32_t ch) {
 // back, the keypad out of its application mode, the shell's screen again.
 std::string restoreEscapes() {
   std::string escapes;
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) escapes += terminfo::capability(name);
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+    escapes += terminfo::capability(name);
   return escapes;
 }
 
@@ -50,7 +51,8 @@ std::string restoreEscapes() {
 CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   rememberTerminalModes();
-  if (newterm(nullptr, stdout, stdin) == nullptr) throw std::runtime_error("cannot start the terminal");
+  if (newterm(nullptr, stdout, stdin) == nullptr)
+    throw std::runtime_error("cannot start the terminal");
   active_ = true;
   restoreTerminalOnCrash(restoreEscapes());
   wakeOnResize();
@@ -74,7 +76,9 @@ CursesTerminal::CursesTerminal() {
   chooseGlyphs();
 }
 
-CursesTerminal::~CursesTerminal() { restore(); }
+CursesTerminal::~CursesTerminal() {
+  restore();
+}
 
 void CursesTerminal::restore() {
   if (!active_) return;
@@ -101,7 +105,9 @@ void CursesTerminal::chooseGlyphs() {
   }
 }
 
-bool CursesTerminal::bigEnough() const { return LINES >= screenRows && COLS >= screenColumns; }
+bool CursesTerminal::bigEnough() const {
+  return LINES >= screenRows && COLS >= screenColumns;
+}
 
 void CursesTerminal::show(const Screen& frame, CursorShape cursor) {
   frame_ = frame;
@@ -138,7 +144,8 @@ void CursesTerminal::draw() {
         setcchar(&cc, text, attrs, pair, nullptr);
         mvadd_wch(row - 1, column - 1, &cc);
       } else {
-        const chtype ch = glyph.acs != 0 ? NCURSES_ACS(glyph.acs) : static_cast<chtype>(glyph.ascii);
+        const chtype ch =
+            glyph.acs != 0 ? NCURSES_ACS(glyph.acs) : static_cast<chtype>(glyph.ascii);
         mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
       }
     }
@@ -200,14 +207,24 @@ void CursesTerminal::waitForInput() {
   if ((ready[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminatingSignal{SIGHUP};
 }
 
-Key CursesTerminal::waitKey() { return *readKey(true); }
+Key CursesTerminal::waitKey() {
+  return *readKey(true);
+}
 
-std::optional<Key> CursesTerminal::pollKey() { return readKey(false); }
+std::optional<Key> CursesTerminal::pollKey() {
+  return readKey(false);
+}
 
-void CursesTerminal::ringBell() { beep(); }
+void CursesTerminal::ringBell() {
+  beep();
+}
 
-bool CursesTerminal::available() { return isatty(STDIN_FILENO) == 1; }
+bool CursesTerminal::available() {
+  return isatty(STDIN_FILENO) == 1;
+}
 
-std::optional<std::string> CursesTerminal::refusal() { return terminfo::refusal(); }
+std::optional<std::string> CursesTerminal::refusal() {
+  return terminfo::refusal();
+}
 
 }  // namespace kestrano

@@ -53,6 +53,7 @@ struct Override {
 };
 
 // Code page 437 bytes by shape; a double line is drawn as the single one.
+// clang-format off
 constexpr Override overrides[] = {
     // 0 shows blank; the PC's glyphs for the control codes
     {0, {0, ' '}}, {4, {acs::diamond, '+'}}, {7, {acs::bullet, 'o'}}, {9, {0, 'o'}}, {15, {0, '*'}},
@@ -93,10 +94,12 @@ constexpr Override overrides[] = {
     {0xF8, {acs::degree, '?'}}, {0xF9, {acs::bullet, '.'}}, {0xFA, {acs::bullet, '.'}}, {0xFC, {0, 'n'}},
     {0xFD, {0, '2'}}, {0xFF, {0, ' '}},
 };
+// clang-format on
 
 constexpr std::array<NarrowGlyph, 256> buildNarrowGlyphs() {
   std::array<NarrowGlyph, 256> table{};  // '?' unless said otherwise
-  for (int byte = 32; byte < 127; ++byte) table[static_cast<std::size_t>(byte)] = {0, static_cast<char>(byte)};
+  for (int byte = 32; byte < 127; ++byte)
+    table[static_cast<std::size_t>(byte)] = {0, static_cast<char>(byte)};
   for (const Override& o : overrides) table[o.byte] = o.glyph;
   return table;
 }

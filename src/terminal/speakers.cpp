@@ -9,7 +9,9 @@
 namespace kestrano {
 namespace {
 
-double toneSeconds(int ticks) { return ticks / ticksPerSecond; }
+double toneSeconds(int ticks) {
+  return ticks / ticksPerSecond;
+}
 
 class ConsoleSpeaker : public Speaker {
  public:

@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "rules/device_error.hpp"
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
 #include "files/booklet_file.hpp"
 #include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
 #include "posix/posix_disk.hpp"
+#include "rules/device_error.hpp"
 #include "screens/print_support.hpp"
 #include "support/fakes.hpp"
 #include "support/sample_booklet.hpp"
@@ -553,15 +553,17 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   saveBooklet("plain.bk", test::sampleBooklet(2));
   std::filesystem::create_directory(dir.path() / "pdf");
   machine.openPort = [this] {
-    return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, (dir.path() / "pdf").string()),
-                                          SheetChoice{}, PaymentCodeKind::code128);
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<PdfFolder>(disk, (dir.path() / "pdf").string()), SheetChoice{},
+        PaymentCodeKind::code128);
   };
   EXPECT_EQ(run({"plain.bk"}), 0);
   EXPECT_TRUE(said.empty()) << said.front();
   EXPECT_EQ(run({"plain.bk", "wide.bk"}), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0],
-            "wide.bk: 2 coupons were printed without a payment code: no free cells on the coupon were big "
+            "wide.bk: 2 coupons were printed without a payment code: no free cells on the coupon "
+            "were big "
             "enough for it");
 }
 

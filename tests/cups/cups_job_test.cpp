@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "rules/device_error.hpp"
 #include "cups/cups_queue.hpp"
+#include "rules/device_error.hpp"
 #include "support/fakes.hpp"
 #include "support/private_cups.hpp"
 

@@ -27,8 +27,8 @@ std::string codesIn(const std::filesystem::path& pdf, int sheet, double top, dou
       " -singlefile -x 0 -y " + std::to_string(y) + " -W 2550 -H " + std::to_string(h) + " " +
       quoted(pdf) + " " + quoted(picture));
   // zbarimg exits 4 when it finds nothing; that shows as an empty answer here.
-  return run("zbarimg --raw -q -Sdisable -S" + symbology + ".enable " + quoted(std::filesystem::path(picture.string() + ".png")) +
-             " 2>/dev/null || true");
+  return run("zbarimg --raw -q -Sdisable -S" + symbology + ".enable " +
+             quoted(std::filesystem::path(picture.string() + ".png")) + " 2>/dev/null || true");
 }
 
 TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers) {
@@ -48,33 +48,40 @@ TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers)
   for (const Case& c : cases) {
     for (const auto& [kind, symbology] : {std::pair{PaymentCodeKind::code128, "code128"},
                                           std::pair{PaymentCodeKind::qr, "qrcode"}}) {
-      SCOPED_TRACE(std::string(symbology) + " on paper " + std::to_string(static_cast<int>(c.paper)));
+      SCOPED_TRACE(std::string(symbology) + " on paper " +
+                   std::to_string(static_cast<int>(c.paper)));
       test::TempDir dir;
       int notPlaced = -1;
-      const auto withCodes = printToPdf(dir, "codes", c.paper, {c.forms, Media::letter}, kind, booklet, &notPlaced);
+      const auto withCodes =
+          printToPdf(dir, "codes", c.paper, {c.forms, Media::letter}, kind, booklet, &notPlaced);
       EXPECT_EQ(notPlaced, 0);
       for (int n = 0; n < booklet.paymentCount; ++n) {
         const int sheet = n / c.perSheet + 1;
         const double top = c.firstTop + (n % c.perSheet) * c.pitch;
-        EXPECT_EQ(codesIn(withCodes, sheet, top, c.pitch, symbology), expected[static_cast<size_t>(n)] + "\n")
+        EXPECT_EQ(codesIn(withCodes, sheet, top, c.pitch, symbology),
+                  expected[static_cast<size_t>(n)] + "\n")
             << "coupon " << n + 1;
       }
-      const auto without = printToPdf(dir, "plain", c.paper, {c.forms, Media::letter}, PaymentCodeKind::none, booklet);
+      const auto without = printToPdf(dir, "plain", c.paper, {c.forms, Media::letter},
+                                      PaymentCodeKind::none, booklet);
       // The same words at the same places, whatever the codes drew.
       for (const char* form : {"-layout", "-bbox"}) {
         const std::string command = std::string("pdftotext ") + form + " ";
         // -bbox lists words in its reading order, which drawings may change, and
         // places to a millionth of a point, which the drawings' operators may
         // round otherwise: sorted, to a hundredth.
-        const std::string order = std::string(form) == "-bbox"
-                                      ? " | perl -pe 's/(\\d+\\.\\d+)/sprintf(\"%.2f\",$1)/ge' | sort"
-                                      : "";
-        const std::string a = run(command + quoted(withCodes) + " - | grep -v '<title>\\|<meta'" + order);
-        const std::string b = run(command + quoted(without) + " - | grep -v '<title>\\|<meta'" + order);
+        const std::string order =
+            std::string(form) == "-bbox"
+                ? " | perl -pe 's/(\\d+\\.\\d+)/sprintf(\"%.2f\",$1)/ge' | sort"
+                : "";
+        const std::string a =
+            run(command + quoted(withCodes) + " - | grep -v '<title>\\|<meta'" + order);
+        const std::string b =
+            run(command + quoted(without) + " - | grep -v '<title>\\|<meta'" + order);
         size_t at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-        EXPECT_TRUE(a == b) << form << " differs at byte " << at << ": '" << a.substr(at, 80) << "' / '"
-                            << b.substr(at, 80) << "'";
+        EXPECT_TRUE(a == b) << form << " differs at byte " << at << ": '" << a.substr(at, 80)
+                            << "' / '" << b.substr(at, 80) << "'";
       }
     }
   }
@@ -85,7 +92,8 @@ TEST(PaymentCodePages, ACodeThatFindsNoFreeCellsIsLeftOutAndCounted) {
   booklet.account = std::string(60, 'W');  // a Code 128 wider than the free cells
   test::TempDir dir;
   int notPlaced = -1;
-  const auto pdf = printToPdf(dir, "out", PaperKind::standard, {}, PaymentCodeKind::code128, booklet, &notPlaced);
+  const auto pdf = printToPdf(dir, "out", PaperKind::standard, {}, PaymentCodeKind::code128,
+                              booklet, &notPlaced);
   EXPECT_EQ(notPlaced, 2);
   EXPECT_EQ(codesIn(pdf, 1, 0, 792, "code128"), "");
 }

@@ -37,7 +37,8 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 
 // One document of `bytes` through the sink; the status of the first refusal.
 PortResult deliver(PdfFolder& folder, const std::string& bytes, const JobTicket& ticket = {}) {
-  if (const PortResult r = folder.open(ticket, 612, 792); r.status != PrinterStatus::taken) return r;
+  if (const PortResult r = folder.open(ticket, 612, 792); r.status != PrinterStatus::taken)
+    return r;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (size_t at = 0; at < bytes.size(); at += 4096) {
     const PortResult r = folder.write({data + at, std::min<size_t>(4096, bytes.size() - at)});
@@ -65,7 +66,8 @@ TEST(PdfFolder, NamesNeverBeginWithADashAndCopiesFollowTheFirst) {
   PosixDisk disk;
   PdfFolder folder(disk, dir.path().string());
   for (const char* text : {"first", "second", "third"}) {
-    ASSERT_EQ(deliver(folder, text, {PaperKind::standard, "X", "-A", false}).status, PrinterStatus::taken);
+    ASSERT_EQ(deliver(folder, text, {PaperKind::standard, "X", "-A", false}).status,
+              PrinterStatus::taken);
   }
   // As a listing shows them: the first job's file first.
   const std::string command = "cd '" + dir.path().string() + "' && LC_ALL=C ls";
@@ -76,7 +78,9 @@ TEST(PdfFolder, NamesNeverBeginWithADashAndCopiesFollowTheFirst) {
   while (fgets(line, sizeof line, ls) != nullptr) listed.emplace_back(line, std::strlen(line) - 1);
   pclose(ls);
   ASSERT_EQ(listed.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(test::readFile(dir.file(listed[i])), std::vector<std::string>({"first", "second", "third"})[i]);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(test::readFile(dir.file(listed[i])),
+              std::vector<std::string>({"first", "second", "third"})[i]);
   EXPECT_EQ(listed[0].front(), 'A');
   EXPECT_EQ(folder.place().file, dir.file(listed[2]));
 }

@@ -95,7 +95,7 @@ TEST(ItemReader, ReadsItemsByTheFormatsRules) {
   MemoryInput in(
       "  \"quoted, with comma\"  ,plain text  ,\r\n"  // blanks before and after items
       "\r\n"                                          // an empty line: one empty item
-      "34.5,35.5,-40000,12abc,\"7\"\n"              // integers half to even; out of range; junk
+      "34.5,35.5,-40000,12abc,\"7\"\n"                // integers half to even; out of range; junk
       "\n\r\n\nlf-cr\x1a");                           // LF CR line ends; byte 26 ends the file
   ItemReader r(in);
   EXPECT_EQ(r.readText(), "quoted, with comma");
@@ -190,14 +190,15 @@ TEST(SaveSetup, AFailedSaveLeavesTheOldFileAndReportsTheError) {
     EXPECT_EQ(t.row(25).substr(0, 46), "Error No. 61  has occured. [ENTER] for menu.? ");
     EXPECT_EQ(t.dir.read("KQSETUP"), exampleFile);
   });
-  t.terminal.pressEnter();  // answers the error display
-  EXPECT_EQ(t.run(saveSetup), -1);  // ends waiting at the main menu
+  t.terminal.pressEnter();                  // answers the error display
+  EXPECT_EQ(t.run(saveSetup), -1);          // ends waiting at the main menu
   EXPECT_EQ(t.text(1, 36, 8), "NEW NAME");  // the record keeps its new values
   EXPECT_EQ(t.dir.read("KQSETUP"), exampleFile);
   EXPECT_FALSE(t.app.trapOn);
   // No temporary file is left behind.
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(t.dir.path())) entries += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(t.dir.path()))
+    entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
 }
 

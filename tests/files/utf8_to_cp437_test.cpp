@@ -15,6 +15,7 @@ struct ConversionCase {
 };
 
 TEST(Utf8ToCp437, EachCharacterToItsByteOrWhatStopsIt) {
+  // clang-format off
   const ConversionCase cases[] = {
       {"", Status::ok, "", 0},
       {"Abc 1,2\t~", Status::ok, "Abc 1,2\t~", 0},
@@ -35,6 +36,7 @@ TEST(Utf8ToCp437, EachCharacterToItsByteOrWhatStopsIt) {
       {"\xE2\x82x", Status::notUtf8, "", 0},
       {"\xFF", Status::notUtf8, "", 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const Cp437Text text = utf8ToCp437(c.utf8);
     EXPECT_EQ(text.status, c.status) << c.utf8;

@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "rules/device_error.hpp"
 #include "files/item_format.hpp"
 #include "files/setup_format.hpp"
+#include "rules/device_error.hpp"
 #include "support/memory_files.hpp"
 #include "support/record_texts.hpp"
-
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   using namespace kestrano;

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/cp437.hpp"
 #include "files/csv_reader.hpp"
 #include "files/loan_csv.hpp"
 #include "records/money.hpp"
+#include "rules/cp437.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "paper/coupon.hpp"
-#include "records/due_dates.hpp"
 #include "paper/paper_run.hpp"
+#include "records/due_dates.hpp"
 #include "screens/print_support.hpp"
 
 namespace kestrano {
@@ -32,6 +32,7 @@ TEST(CouponPieces, RunsOnChangingSetupsAndPapersMatchTheirFixtures) {
     s.lateChargeDisclosure.clear();
     for (auto& line : s.disclosureLines) line.clear();
   };
+  // clang-format off
   const Run runs[] = {
       {"print_empty_disclosure_1.prn", 1, false, PaperKind::standard, noDisclosure},
       {"print_standard_nocut_7.prn", 7, false, PaperKind::standard, cut("N")},  // the same paper
@@ -40,6 +41,7 @@ TEST(CouponPieces, RunsOnChangingSetupsAndPapersMatchTheirFixtures) {
       {"print_printed_forms_3.prn", 3, false, PaperKind::printedForms, cut("Y")},
       {"print_empty_disclosure_1.prn", 1, false, PaperKind::standard, noDisclosure},
   };
+  // clang-format on
   TestApp t;
   for (const Run& run : runs) {
     t.useDeliveredSetup();
@@ -58,6 +60,7 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
     const char* what;
     std::function<void(SetupRecord&, Booklet&)> change;
   };
+  // clang-format off
   const Case cases[] = {
       {"the delivered setup", [](SetupRecord&, Booklet&) {}},
       {"a letterhead line of 80", [](SetupRecord& s, Booklet&) { s.companyPhone = std::string(80, 'L'); }},
@@ -82,6 +85,7 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
          s.lineStyleChar = '-';
        }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     TestApp t;
     t.useDeliveredSetup();
@@ -94,7 +98,8 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
     // for those first; then for coupons of every other kind.
     CouponPieces pieces(t.app.setup, booklet, PaperKind::standard, false);
     for (const SetupRecord* setup : {&t.app.setup, &otherSetup}) {
-      for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
+      for (PaperKind paperKind :
+           {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
         for (bool returnCopy : {false, true}) {
           CapturePort laidPort, copiedPort;
           PrinterStream laid(laidPort), copied(copiedPort);
@@ -103,7 +108,8 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
           place.returnCopy = returnCopy;
           place.dueDate = booklet.startDate;
           for (; place.paymentNumber <= booklet.paymentCount; ++place.paymentNumber) {
-            place.pagePosition = paperKind == PaperKind::standard ? (place.paymentNumber - 1) % 3 + 1 : 1;
+            place.pagePosition =
+                paperKind == PaperKind::standard ? (place.paymentNumber - 1) % 3 + 1 : 1;
             printCoupon(laid, *setup, booklet, place);
             printCoupon(copied, *setup, booklet, place, &pieces);
             place.dueDate = nextDueDate(place.dueDate);

@@ -66,7 +66,8 @@ TEST_F(CouponTest, EmptyLateChargeAndDisclosureLines) {
 // moves the paper by whole pages or whole forms and leaves the head at column 1.
 TEST_F(CouponTest, ARunMovesThePaperByWholePagesOrForms) {
   for (int count = 1; count <= 10; ++count) {
-    for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
+    for (PaperKind paperKind :
+         {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
       for (const char* cutLine : {"Y", "N"}) {
         for (bool returnCopy : {false, true}) {
           TestApp run;
@@ -74,7 +75,8 @@ TEST_F(CouponTest, ARunMovesThePaperByWholePagesOrForms) {
           run.app.setup.printCutLine = cutLine;
           run.app.booklet = sampleBooklet(count);
           const std::string paper = printRun(run, returnCopy, paperKind);
-          const int expected = paperKind == PaperKind::standard ? 66 * ((count + 2) / 3) : 21 * count;
+          const int expected =
+              paperKind == PaperKind::standard ? 66 * ((count + 2) / 3) : 21 * count;
           EXPECT_EQ(lineFeeds(paper), expected)
               << count << " coupons, paper " << static_cast<int>(paperKind) << ", cut " << cutLine;
           EXPECT_EQ(paper.substr(paper.size() - 2), "\r\n");
@@ -169,7 +171,8 @@ TEST_F(CouponTest, ATextThatDoesNotFitAddsALine) {
     run.useDeliveredSetup();
     run.app.booklet = sampleBooklet(2);
     c.change(run.app.setup, run.app.booklet);
-    EXPECT_EQ(lineFeeds(printRun(run, true, PaperKind::blankForms)), 2 * 21 + c.extraLines) << c.what;
+    EXPECT_EQ(lineFeeds(printRun(run, true, PaperKind::blankForms)), 2 * 21 + c.extraLines)
+        << c.what;
   }
 }
 
@@ -188,8 +191,9 @@ TEST_F(CouponTest, PrintedFormsKeepTheCompanyInTheAddressBlock) {
 TEST_F(CouponTest, TheDeliveredDisclosureKeepsClearOfColumn72) {
   t.app.booklet = sampleBooklet(1);
   const std::vector<std::string> lines = linesOf(printWith(t, false, PaperKind::standard));
-  const auto mail = std::find_if(lines.begin(), lines.end(),
-                                 [](const std::string& line) { return line.find("Mail To:") != std::string::npos; });
+  const auto mail = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("Mail To:") != std::string::npos;
+  });
   ASSERT_LE(mail + 6, lines.end());
   int itemsAt72 = 0;  // all but the third line of the block have one
   for (auto line = mail; line != mail + 6; ++line) {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string>
 
-#include "rules/number_text.hpp"
 #include "records/money.hpp"
+#include "rules/number_text.hpp"
 
 namespace kestrano {
 namespace {

@@ -41,6 +41,7 @@ TEST_F(StreamTest, TabLandsTheNextCharacterInItsColumn) {
     const char* sent;
   };
   const std::string crlf = "\r\n";
+  // clang-format off
   const Case cases[] = {
       {0, 5, "    "},
       {49, 50, ""},
@@ -52,6 +53,7 @@ TEST_F(StreamTest, TabLandsTheNextCharacterInItsColumn) {
       {0, 85, "    "},
       {0, 257, ""},      // beyond 256: column 1
   };
+  // clang-format on
   for (const auto& c : cases) {
     freshLine();
     at(c.from);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "rules/device_error.hpp"
 #include "paper/printer_stream.hpp"
+#include "rules/device_error.hpp"
 #include "support/error_code.hpp"
 #include "support/fakes.hpp"
 #include "support/own_mount.hpp"
@@ -72,7 +72,8 @@ struct SmallMount {
 
 TEST(LptPort, ARegularFileOnAFullDiskSaysTheDiskIsFull) {
   SmallMount small;
-  if (!small.mounted) GTEST_SKIP() << "mounting a small tmpfs needs root (CAP_SYS_ADMIN), which this run has not";
+  if (!small.mounted)
+    GTEST_SKIP() << "mounting a small tmpfs needs root (CAP_SYS_ADMIN), which this run has not";
   LptPort port(small.point + "/LPT1");
   PrinterStream stream(port);
   const std::string line(70, 'X');
@@ -101,7 +102,8 @@ std::string readOneJob(const std::string& fifo) {
   const int fd = open(fifo.c_str(), O_RDONLY);
   std::string job;
   char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) job.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    job.append(buffer, static_cast<size_t>(n));
   close(fd);
   return job;
 }
@@ -138,6 +140,7 @@ TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   const int spooler = open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(spooler, 0);
+  // clang-format off
   const std::pair<const char*, bool> cases[] = {
       {"missing", false},  // created as a regular file
       {"existing", false},
@@ -145,6 +148,7 @@ TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
       {"to-device", true},
       {"fifo", true},
   };
+  // clang-format on
   for (auto [name, asItGoes] : cases) {
     LptPort port(dir.file(name));
     EXPECT_TRUE(port.printsAsItGoes()) << name << " before the job's first byte";
@@ -203,7 +207,8 @@ TEST(LptPort, AKeyStopsTheWaitForARegularFileAtOnce) {
   LptPort waiting(lpt);  // the full ten seconds: the key must not wait for them
   std::chrono::steady_clock::time_point pressed{};
   waiting.onWait([&] {
-    if (pressed == std::chrono::steady_clock::time_point{}) pressed = std::chrono::steady_clock::now();
+    if (pressed == std::chrono::steady_clock::time_point{})
+      pressed = std::chrono::steady_clock::now();
     return true;
   });
   PrinterStream stream(waiting);
@@ -221,7 +226,9 @@ TEST(LptPort, AKeyStopsTheWaitForARegularFileAtOnce) {
   PrinterStream advance(advancing);
   advance.startJob({PaperKind::standard, {}, {}, true});
   EXPECT_EQ(errorCodeOf([&] { printJob(advance, "advanced"); }), 0);
-  EXPECT_EQ(dir.read("LPT1"), "held" "advanced\r\n");
+  EXPECT_EQ(dir.read("LPT1"),
+            "held"
+            "advanced\r\n");
 }
 
 // A regular file holds each job whole or not at all: a job stopped or failed

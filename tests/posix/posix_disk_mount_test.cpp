@@ -2,10 +2,11 @@
 // name and over an existing file alike, and the old file as it was.
 
 #include <gtest/gtest.h>
+
 #include <string>
 
-#include "rules/device_error.hpp"
 #include "posix/posix_disk.hpp"
+#include "rules/device_error.hpp"
 #include "support/error_code.hpp"
 #include "support/fakes.hpp"
 #include "support/own_mount.hpp"
@@ -27,8 +28,10 @@ TEST(PosixDiskMount, AReadOnlyMountIsWriteProtectedOnEveryPath) {
   PosixDisk disk(own.point);
   save(disk, "OLD", "old booklet");
   ASSERT_TRUE(own.readOnly());
-  EXPECT_EQ(test::errorCodeOf([&] { save(disk, "OLD", "new booklet"); }), errorCode::writeProtected);
-  EXPECT_EQ(test::errorCodeOf([&] { save(disk, "NEW", "new booklet"); }), errorCode::writeProtected);
+  EXPECT_EQ(test::errorCodeOf([&] { save(disk, "OLD", "new booklet"); }),
+            errorCode::writeProtected);
+  EXPECT_EQ(test::errorCodeOf([&] { save(disk, "NEW", "new booklet"); }),
+            errorCode::writeProtected);
   auto in = disk.openRead("OLD");
   char buffer[32];
   EXPECT_EQ(std::string(buffer, in->read(buffer, sizeof buffer)), "old booklet");

@@ -45,12 +45,14 @@ struct Pty {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(master, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<size_t>(n));
     return text;
   }
   bool canonicalWithEcho() const {
     termios modes{};
-    return tcgetattr(slave, &modes) == 0 && (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+    return tcgetattr(slave, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
+           (modes.c_lflag & ECHO) != 0;
   }
   int master = -1;
   int slave = -1;
@@ -81,7 +83,8 @@ class Child {
       setrlimit(RLIMIT_CORE, &noCore);
       dup2(pty.slave, STDIN_FILENO);
       dup2(pty.slave, STDOUT_FILENO);
-      const int quiet = ::open("/dev/null", O_WRONLY);  // the sanitizers' reports of the crashes made here
+      const int quiet =
+          ::open("/dev/null", O_WRONLY);  // the sanitizers' reports of the crashes made here
       dup2(quiet, STDERR_FILENO);
       body(link_);
       _exit(0);
@@ -126,7 +129,8 @@ class Child {
       std::string line;
       std::getline(stat, line);
       const size_t close = line.rfind(')');
-      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S') return true;
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S')
+        return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
@@ -228,7 +232,8 @@ TEST(TerminatingSignals, EndAWaitAtOnce) {
   for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
     for (const auto& waitFor : waits) {
       for (const bool beforeTheWait : {false, true}) {
-        SCOPED_TRACE(std::string(strsignal(number)) + (beforeTheWait ? ", before the wait" : ", in the wait"));
+        SCOPED_TRACE(std::string(strsignal(number)) +
+                     (beforeTheWait ? ", before the wait" : ", in the wait"));
         Pty pty;
         Child child(pty, [&](const Link& link) {
           installSignalHandlers();
@@ -288,7 +293,8 @@ TEST(TerminatingSignals, ABlockedOpenAndWriteAreFinishedFirst) {
   fcntl(reader, F_SETFL, 0);
   std::string got;
   char buffer[8192];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+    got.append(buffer, static_cast<size_t>(n));
   ::close(reader);
   const int status = child.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -8,6 +8,7 @@ namespace kestrano {
 namespace {
 
 TEST(DueDates, OneMonthOnByTheText) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"01/15/91", "02/15/91"},
       {"09/01/91", "10/01/91"},
@@ -29,12 +30,14 @@ TEST(DueDates, OneMonthOnByTheText) {
       {"12/3", "01/3/01"},       // one day character
       {"12/01/-1", "01/01/00"},  // a negative year that December brings to 00
   };
+  // clang-format on
   for (auto [date, next] : cases) EXPECT_EQ(nextDueDate(date), next) << "'" << date << "'";
 }
 
 // How a two-character month or year is read: blanks before it, a sign, a
 // point, a fraction made whole with an exact half going to the even neighbour.
 TEST(DueDates, TheMonthAndYearAreReadLikeAnyNumber) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {".5/01/91", "01/01/91"},  // a half rounds to the even 0
       {".6/01/91", "02/01/91"},
@@ -56,6 +59,7 @@ TEST(DueDates, TheMonthAndYearAreReadLikeAnyNumber) {
       {"12", "01//13"},          // month and year both from "12"
       {"1.5/01/91", "02//0/91"},  // the day characters are "/0"
   };
+  // clang-format on
   for (auto [date, next] : cases) EXPECT_EQ(nextDueDate(date), next) << "'" << date << "'";
 }
 

@@ -35,20 +35,22 @@ TEST(NumberText, LaysOutEveryForm) {
       {99.99f, 16, " 99.98999786376953 "},
       {125.5, 16, " 125.5 "},
       {-5, 16, "-5 "},
-      {9999999.5, 7, " 1E+7 "},      // the carry out of the first digit adds one in front
+      {9999999.5, 7, " 1E+7 "},       // the carry out of the first digit adds one in front
       {0.00001234, 7, " 1.234E-5 "},  // E = -4, k = 4: 8 digits after the point is more than 7
       {0.0001234, 7, " .0001234 "},
       {123456789012345678.0, 16, " 1.234567890123457E+17 "},
       {-0.000001, 7, "-.000001 "},
       {1e-8, 7, " 1E-8 "},
   };
-  for (const auto& c : cases) EXPECT_EQ(numberText(c.value, c.digits), c.text) << c.value << " / " << c.digits;
+  for (const auto& c : cases)
+    EXPECT_EQ(numberText(c.value, c.digits), c.text) << c.value << " / " << c.digits;
 }
 
 TEST(NumberText, RoundsOnTheDigitAfterTheLastOneKept) {
   // 0.15 is held as 0.1499999999999999944...: with 16 digits the 17th is 9.
   EXPECT_EQ(numberText(0.15, 16), " .15 ");
-  // The exact value of 2.675 (as a double) is just below: 2.67499999999999982236431605997495353221893310546875.
+  // The exact value of 2.675 (as a double) is just
+  // below: 2.67499999999999982236431605997495353221893310546875.
   EXPECT_EQ(numberText(2.675, 3), " 2.67 ");
   EXPECT_EQ(numberText(2.5, 1), " 3 ");  // a 5 rounds up, not to even
   EXPECT_EQ(numberText(-2.5, 1), "-3 ");
@@ -103,8 +105,9 @@ TEST(AnswerReadings, NumberAndItem) {
 }
 
 TEST(Rounding, HalfGoesToTheEvenNeighbour) {
-  const std::pair<double, int> cases[] = {{12.5, 12}, {13.5, 14}, {-12.5, -12}, {0.3, 0}, {0.6, 1},
-                                          {34.5, 34}, {35.5, 36}, {14.5, 14}, {15.5, 16}, {-0.5, 0}};
+  const std::pair<double, int> cases[] = {{12.5, 12}, {13.5, 14}, {-12.5, -12}, {0.3, 0},
+                                          {0.6, 1},   {34.5, 34}, {35.5, 36},   {14.5, 14},
+                                          {15.5, 16}, {-0.5, 0}};
   for (auto [value, whole] : cases) EXPECT_EQ(toInt(value), whole) << value;
   EXPECT_EQ(toInt16(40000), 32767);
   EXPECT_EQ(toInt16(-1e30), -32768);

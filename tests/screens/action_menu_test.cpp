@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "screens/booklet_flow.hpp"
-#include "support/golden.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {

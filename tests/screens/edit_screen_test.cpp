@@ -1,10 +1,9 @@
-#include "screens/screens.hpp"
-
 #include <gtest/gtest.h>
 
-#include "screens/booklet_flow.hpp"
-#include "support/golden.hpp"
 #include "rules/device_error.hpp"
+#include "screens/booklet_flow.hpp"
+#include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {
@@ -207,13 +206,15 @@ TEST_F(EditScreenTest, KeysLeaveOrRedrawSilently) {
 }
 
 TEST_F(EditScreenTest, FormFeedAdvancesOnePageOrOneFormAndRedraws) {
-  for (PaperKind paperKind : {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
+  for (PaperKind paperKind :
+       {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
     TestApp t2;
     t2.useDeliveredSetup();
     t2.app.paperKind = paperKind;
     t2.terminal.type("f");
     EXPECT_EQ(editBooklet(t2.app).screen, &editBooklet);
-    EXPECT_EQ(t2.port.paper, std::string(paperKind == PaperKind::standard ? 65 : 20, '\n') + "\r\n") << static_cast<int>(paperKind);
+    EXPECT_EQ(t2.port.paper, std::string(paperKind == PaperKind::standard ? 65 : 20, '\n') + "\r\n")
+        << static_cast<int>(paperKind);
     EXPECT_TRUE(t2.app.trapOn);
   }
 }

@@ -3,8 +3,8 @@
 #include <cfloat>
 
 #include "screens/booklet_flow.hpp"
-#include "support/golden.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {

@@ -14,8 +14,8 @@ using LineStyleTest = test::SetupScreenTest;
 
 // The rows 1 to 9 for a rule character and a cut-line text.
 void expectLineStyleScreen(const test::TestApp& t, const char* rule, const std::string& cutLine) {
-  EXPECT_EQ(t.row(1),
-            rowWith(1, test::glyphs("PRINT CUTTING LINE IS CURRENTLY SET TO ► ") + cutLine + test::glyphs(" ◄")));
+  EXPECT_EQ(t.row(1), rowWith(1, test::glyphs("PRINT CUTTING LINE IS CURRENTLY SET TO ► ") +
+                                     cutLine + test::glyphs(" ◄")));
   EXPECT_EQ(t.row(2), rowWith(1, test::glyphs("HORIZONTAL LINE STYLE IS CURRENTLY SET TO ↓")));
   EXPECT_EQ(t.row(3), rowWith(1, test::glyphs(rule, 50)));
   EXPECT_EQ(t.row(4), rowWith(1, "1) Select SOLID line for IBM compatible printer"));

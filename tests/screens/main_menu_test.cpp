@@ -1,11 +1,10 @@
-#include "screens/screens.hpp"
-
 #include <gtest/gtest.h>
 
-#include "rules/device_error.hpp"
-#include "state/error_trap.hpp"
 #include "options/kestrano_command_line.hpp"
+#include "rules/device_error.hpp"
+#include "screens/screens.hpp"
 #include "shell/program.hpp"
+#include "state/error_trap.hpp"
 #include "support/golden.hpp"
 #include "support/test_app.hpp"
 
@@ -31,7 +30,8 @@ TEST_F(MainMenuTest, DrawsTheHeadingFrameChoicesAndKeyLine) {
 }
 
 TEST_F(MainMenuTest, TheHeadingIsCentredAndAsLongAsItsRule) {
-  const std::pair<int, int> cases[] = {{20, 30}, {21, 30}, {23, 28}, {25, 28}, {1, 40}, {78, 1}, {79, 1}, {80, 1}};
+  const std::pair<int, int> cases[] = {{20, 30}, {21, 30}, {23, 28}, {25, 28},
+                                       {1, 40},  {78, 1},  {79, 1},  {80, 1}};
   for (const auto& c : cases) {
     const int length = c.first, column = c.second;  // named, as the check below takes them
     TestApp t2;
@@ -39,7 +39,8 @@ TEST_F(MainMenuTest, TheHeadingIsCentredAndAsLongAsItsRule) {
     t2.app.setup.companyName = std::string(static_cast<size_t>(length), 'N');
     t2.terminal.at([&] {
       EXPECT_EQ(t2.row(1).find('N'), static_cast<size_t>(column - 1)) << length;
-      EXPECT_EQ(t2.row(1).find_last_of('N') + 1 - t2.row(1).find('N'), static_cast<size_t>(length)) << length;
+      EXPECT_EQ(t2.row(1).find_last_of('N') + 1 - t2.row(1).find('N'), static_cast<size_t>(length))
+          << length;
       const std::string rule = t2.row(2);
       EXPECT_EQ(rule.find(test::glyphs("═")), static_cast<size_t>(column - 1)) << length;
       EXPECT_EQ(std::count(rule.begin(), rule.end(), test::glyphs("═")[0]), length) << length;
@@ -82,7 +83,8 @@ TEST_F(MainMenuTest, QuitKeysEndTheProgramInLightGreyOnBlack) {
 TEST_F(MainMenuTest, SetupKeysAskTheBlinkingQuestionFirst) {
   t.terminal.type("4");
   t.terminal.at([&] {
-    EXPECT_EQ(t.row(25).substr(0, 63), std::string(18, ' ') + "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)");
+    EXPECT_EQ(t.row(25).substr(0, 63),
+              std::string(18, ' ') + "ARE YOU SURE YOU WANT TO CHANGE SETUP ? (Y/N)");
     EXPECT_EQ(t.cell(25, 19).fg, static_cast<int>(t.app.setup.highlightForeground) + 16);
     EXPECT_EQ(t.cell(25, 19).bg, static_cast<int>(t.app.setup.highlightBackground));
     EXPECT_EQ(t.row(14), std::string(80, ' '));  // the key line was blanked
@@ -172,7 +174,9 @@ TEST(ErrorDisplay, ClearsInTheColoursInForceSoundsTheTonesAndWaitsForEnter) {
 
 // A screen that fails with a chosen code.
 int failingCode = 0;
-Next failingScreen(App&) { throw DeviceError{failingCode}; }
+Next failingScreen(App&) {
+  throw DeviceError{failingCode};
+}
 
 TEST(ErrorTrap, OffTheErrorEndsTheProgramWithItsReport) {
   TestApp t;
@@ -191,7 +195,9 @@ TEST(ErrorTrap, OnTheErrorGoesToTheDisplayAndTheMenu) {
   TestApp t;
   t.useDeliveredSetup();
   failingCode = 72;
-  t.terminal.at([&] { EXPECT_EQ(t.row(25).substr(0, 46), "Error No. 72  has occured. [ENTER] for menu.? "); });
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(25).substr(0, 46), "Error No. 72  has occured. [ENTER] for menu.? ");
+  });
   t.terminal.pressEnter();
   t.terminal.at([&] { EXPECT_EQ(t.text(3, 24, 20), "KESTRANO Version 1.1"); });
   EXPECT_EQ(t.run(trappedFailingScreen), -1);

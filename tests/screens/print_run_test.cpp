@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "rules/device_error.hpp"
 #include "paper/coupon.hpp"
+#include "rules/device_error.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
 

@@ -28,7 +28,8 @@ std::string fixture(const std::string& name) {
 }
 
 std::string answers(bool returnCopy, PaperKind paperKind) {
-  return std::string{returnCopy ? 'Y' : 'N', static_cast<char>('1' + static_cast<int>(paperKind)), ' '};
+  return std::string{returnCopy ? 'Y' : 'N', static_cast<char>('1' + static_cast<int>(paperKind)),
+                     ' '};
 }
 
 std::string printWith(TestApp& t, bool returnCopy, PaperKind paperKind) {

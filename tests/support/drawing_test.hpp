@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "paper/page_model.hpp"
 #include "drawing/page_drawing.hpp"
+#include "paper/page_model.hpp"
 
 namespace kestrano::test {
 

@@ -85,7 +85,9 @@ void TempDir::write(const std::string& name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
+std::string TempDir::read(const std::string& name) const {
+  return readFile(file(name));
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -113,7 +115,8 @@ class FaultyOutput : public OutputFile {
 
 class FaultyNewFile : public NewFile {
  public:
-  FaultyNewFile(std::unique_ptr<NewFile> inner, TestDisk& disk) : inner_(std::move(inner)), disk_(disk) {}
+  FaultyNewFile(std::unique_ptr<NewFile> inner, TestDisk& disk)
+      : inner_(std::move(inner)), disk_(disk) {}
   void write(std::string_view bytes) override {
     if (disk_.failWrite && ++disk_.writes == *disk_.failWrite) throw DeviceError{disk_.code};
     inner_->write(bytes);

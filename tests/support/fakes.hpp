@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "console/terminal.hpp"
-#include "seams/speaker_clock.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
+#include "seams/speaker_clock.hpp"
 
 namespace kestrano::test {
 
@@ -42,7 +42,9 @@ class ScriptedTerminal : public Terminal {
   void pressEnter() { press({13, 28}); }
   void pressEsc() { press({27, 1}); }
   // Runs `check` when the screen next waits for a key, before the next queued key.
-  void at(std::function<void()> check) { checks.emplace_back(delivered_ + keys.size(), std::move(check)); }
+  void at(std::function<void()> check) {
+    checks.emplace_back(delivered_ + keys.size(), std::move(check));
+  }
 
   // Keys looked for without waiting answer "none" this many times first.
   int pollsBeforeKey = 0;
@@ -109,7 +111,7 @@ class CapturePort : public PrinterPort {
   int jobsAbandoned = 0;
   std::vector<JobEnd> abandonedAs;  // why each job was given up
   bool printHead = true;
-  JobPlace place;  // where every finished job went
+  JobPlace place;                  // where every finished job went
   std::vector<JobTicket> tickets;  // every job's ticket, in order
   bool asItGoes = true;            // as a device or a FIFO
   int sends = 0;
@@ -146,7 +148,9 @@ class TestDisk : public Disk {
   std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
-  bool sameFile(const std::string& a, const std::string& b) override { return inner_.sameFile(a, b); }
+  bool sameFile(const std::string& a, const std::string& b) override {
+    return inner_.sameFile(a, b);
+  }
 
   std::optional<int> failWrite;  // the write to fail, from 1
   std::optional<int> failOpen;   // the open or create to fail, from 1

@@ -13,7 +13,8 @@
 
 namespace kestrano::test {
 
-inline constexpr const char* mountSkip = "mounting needs root (CAP_SYS_ADMIN), which this run has not";
+inline constexpr const char* mountSkip =
+    "mounting needs root (CAP_SYS_ADMIN), which this run has not";
 
 // A small tmpfs: a disk that fills up.
 struct OwnMount {
@@ -29,7 +30,9 @@ struct OwnMount {
   }
   OwnMount(const OwnMount&) = delete;
   OwnMount& operator=(const OwnMount&) = delete;
-  bool readOnly() { return mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+  bool readOnly() {
+    return mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
 };
 
 // A folder seen again through bindfs, a FUSE file system that, like network

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/coupon.hpp"
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
 #include "posix/posix_disk.hpp"
 #include "records/due_dates.hpp"
 #include "support/fakes.hpp"
@@ -40,7 +40,8 @@ inline std::filesystem::path printToPdf(const TempDir& dir, const std::string& f
   const std::filesystem::path out = dir.path() / folder;
   std::filesystem::create_directory(out);
   PosixDisk disk;
-  PdfPagesPort port(std::make_unique<PdfFolder>(disk, out.string()), sheets, code, std::move(scanLine));
+  PdfPagesPort port(std::make_unique<PdfFolder>(disk, out.string()), sheets, code,
+                    std::move(scanLine));
   PrinterStream stream(port);
   printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
   if (notPlaced) *notPlaced = port.codesLeftOut();

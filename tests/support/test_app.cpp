@@ -9,7 +9,9 @@ TestApp::TestApp() : printer(port) {}
 
 TestApp::TestApp(const PortMaker& makePort) : madePort(makePort(dir)), printer(*madePort) {}
 
-std::string deliveredSetup() { return readFile(std::string(KESTRANO_SOURCE_DIR) + "/data/KQSETUP"); }
+std::string deliveredSetup() {
+  return readFile(std::string(KESTRANO_SOURCE_DIR) + "/data/KQSETUP");
+}
 
 void TestApp::useDeliveredSetup() {
   dir.write(setupFileName, deliveredSetup());
