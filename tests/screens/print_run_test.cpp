@@ -207,8 +207,8 @@ TEST_F(PrintRunTest, WithoutAPrintHeadTheRunStartsAtOnceAndSaysWhereTheJobWent) 
     r.terminal.type("N1");  // no key for the paper's alignment
     EXPECT_EQ(printBooklet(r.app).screen, &editBooklet) << c.note;
     EXPECT_EQ(r.port.jobsEnded, 1) << c.note;
-    for (const Screen& frame : r.terminal.frames) {
-      EXPECT_EQ(frame.rowText(12).find("PAPER PERF"), std::string::npos) << c.note;
+    for (const Screen& shown : r.terminal.frames) {
+      EXPECT_EQ(shown.rowText(12).find("PAPER PERF"), std::string::npos) << c.note;
     }
     r.terminal.pressEsc();
     EXPECT_EQ(editBooklet(r.app).screen, &mainMenu);
