@@ -44,7 +44,9 @@ const PaperCase papers[] = {
 };
 
 // A paper's name in the tests' names and messages.
-void PrintTo(const PaperCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PaperCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 int sheetsOf(const std::filesystem::path& pdf) {
   return std::stoi(test::pdfInfo(pdf, "Pages"));
@@ -129,11 +131,11 @@ Clearance measure(const Picture& coded, const Picture& plain) {
     code[i] = coded.grey[i] < 128 && !text[i];
   }
   auto at = [w, h](const std::vector<std::uint8_t>& mask, int x, int y) {
-    return x >= 0 && y >= 0 && x < w && y < h && mask[static_cast<size_t>(y) * w + x];
+    return x >= 0 && y >= 0 && x < w && y < h && mask[static_cast<size_t>(y * w + x)];
   };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if (!code[static_cast<size_t>(y) * w + x]) continue;
+      if (!code[static_cast<size_t>(y * w + x)]) continue;
       ++c.codePixels;
       c.fromEdge = std::min(c.fromEdge, std::min({x, y, w - 1 - x, h - 1 - y}) / pixelsAPoint);
       if (at(code, x - 1, y) && at(code, x + 1, y) && at(code, x, y - 1) && at(code, x, y + 1))
@@ -178,9 +180,9 @@ TEST_P(PaymentCodePlaces, CodesKeepFromTheSheetsEdgesAndFromThePapersText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PaymentCodePlaces, testing::ValuesIn(papers),
-                         [](const testing::TestParamInfo<PaperCase>& info) {
+                         [](const testing::TestParamInfo<PaperCase>& param) {
                            std::string name;
-                           for (const char* ch = info.param.name; *ch != '\0'; ++ch) {
+                           for (const char* ch = param.param.name; *ch != '\0'; ++ch) {
                              if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
                            }
                            return name;

@@ -123,7 +123,8 @@ TEST(ScanLinePages, EveryCouponsLineReadsBackFromTheTextInTheSamePlace) {
         EXPECT_EQ(lines[n].text, expectedLines[n]) << "coupon " << n + 1;
         EXPECT_EQ(lines[n].sheet, static_cast<int>(n) / c.perSheet);
         // The same place in each coupon's part of its sheet.
-        const double down = lines[n].y - c.firstTop - static_cast<double>(n % c.perSheet) * c.pitch;
+        const double down = lines[n].y - c.firstTop -
+                            static_cast<double>(n % static_cast<size_t>(c.perSheet)) * c.pitch;
         const double firstDown = lines[0].y - c.firstTop;
         EXPECT_NEAR(down, firstDown, 0.01) << "coupon " << n + 1;
         EXPECT_NEAR(lines[n].x, lines[0].x, 0.01) << "coupon " << n + 1;
