@@ -1,9 +1,5 @@
 #include "drawing/grid_font.hpp"
 
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "drawing/freetype_face.hpp"
 #include "drawing/page_drawing.hpp"
 #include "paper/sheet_layout.hpp"
 #include "rules/cp437.hpp"
@@ -23,22 +20,6 @@ constexpr const char* debianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansM
 // How far a stretched glyph reaches past its line, shared above and below.
 // Without it a seam pixel shows at some resolutions.
 constexpr double boxOverlap = 0.3;
-
-// cairo may keep the face in its caches after we let go of it, so the
-// FreeType objects go with cairo's last reference.
-struct FreeTypeFace {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
-
-void releaseFace(void* data) {
-  auto* ft = static_cast<FreeTypeFace*>(data);
-  FT_Done_Face(ft->face);
-  FT_Done_FreeType(ft->library);
-  delete ft;
-}
-
-const cairo_user_data_key_t faceKey{};
 
 // The vertical extent of the full block, in font units: the box glyphs are
 // drawn to fit the line with it. A font without one falls back on its ascent.
@@ -68,18 +49,8 @@ GridFont::GridFont(const std::string& path) : path_(path) {
   if (!std::filesystem::is_regular_file(path, error)) {
     throw DrawingError("the font " + path + " is not there (KESTRANO_FONT names another)");
   }
-  auto* ft = new FreeTypeFace;
-  if (FT_Init_FreeType(&ft->library) != 0) {
-    delete ft;
-    throw DrawingError("FreeType could not start");
-  }
-  if (FT_New_Face(ft->library, path.c_str(), 0, &ft->face) != 0 || !FT_IS_SCALABLE(ft->face)) {
-    if (ft->face != nullptr) FT_Done_Face(ft->face);
-    FT_Done_FreeType(ft->library);
-    delete ft;
-    throw DrawingError("the font " + path + " is not a scalable font FreeType can read");
-  }
-  FT_Face face = ft->face;
+  FreeTypeFace ft(path, "the font " + path + " is not a scalable font FreeType can read");
+  FT_Face face = ft.face();
 
   // The size at which one advance is exactly a cell; a monospaced font's
   // digits have the common advance.
@@ -123,12 +94,7 @@ GridFont::GridFont(const std::string& path) : path_(path) {
     g.index = FT_Get_Char_Index(face, c);
   }
 
-  face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
-  if (cairo_font_face_set_user_data(face_, &faceKey, ft, releaseFace) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face_);
-    releaseFace(ft);
-    throw DrawingError("cairo could not take the font " + path);
-  }
+  face_ = ft.giveToCairo();
 }
 
 const GridFont& GridFont::shared(const std::string& path) {

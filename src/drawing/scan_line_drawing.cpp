@@ -1,13 +1,11 @@
 #include "drawing/scan_line_drawing.hpp"
 
-#include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <memory>
 #include <vector>
 
+#include "drawing/freetype_face.hpp"
 #include "drawing/page_drawing.hpp"
 #include "paper/sheet_layout.hpp"
 
@@ -36,37 +34,16 @@ std::string ocrAFile() {
   return file;
 }
 
-struct FreeTypeFace {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
-
-void releaseFace(void* data) {
-  auto* ft = static_cast<FreeTypeFace*>(data);
-  FT_Done_Face(ft->face);
-  FT_Done_FreeType(ft->library);
-  delete ft;
-}
-
-const cairo_user_data_key_t faceKey{};
-
 }  // namespace
 
 ScanLineFont::ScanLineFont() : path_(ocrAFile()) {
   if (path_.empty())
     throw DrawingError("the scan line's font, OCR-A (fonts-ocr-a), is not installed");
-  auto ft = std::make_unique<FreeTypeFace>();
-  if (FT_Init_FreeType(&ft->library) != 0) throw DrawingError("FreeType could not start");
-  if (FT_New_Face(ft->library, path_.c_str(), 0, &ft->face) != 0 || !FT_IS_SCALABLE(ft->face)) {
-    if (ft->face != nullptr) FT_Done_Face(ft->face);
-    FT_Done_FreeType(ft->library);
-    throw DrawingError("cannot read the scan line's font " + path_);
-  }
-  FT_Face face = ft->face;
+  FreeTypeFace ft(path_, "cannot read the scan line's font " + path_);
+  FT_Face face = ft.face();
   // The size that gives a digit's advance 7.2 pt: 10 characters to the inch.
   const FT_UInt zero = FT_Get_Char_Index(face, '0');
   if (zero == 0 || FT_Load_Glyph(face, zero, FT_LOAD_NO_SCALE) != 0) {
-    releaseFace(ft.release());
     throw DrawingError("the scan line's font " + path_ + " has no digits");
   }
   const double advance = static_cast<double>(face->glyph->metrics.horiAdvance);
@@ -79,13 +56,7 @@ ScanLineFont::ScanLineFont() : path_(ocrAFile()) {
   cairo_matrix_init_scale(&matrix_, size, size);
   for (unsigned c = 32; c < 127; ++c) glyphs_[c] = FT_Get_Char_Index(face, c);
 
-  face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
-  FreeTypeFace* owned = ft.release();
-  if (cairo_font_face_set_user_data(face_, &faceKey, owned, releaseFace) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face_);
-    releaseFace(owned);
-    throw DrawingError("cairo could not take the font " + path_);
-  }
+  face_ = ft.giveToCairo();
 }
 
 const ScanLineFont& ScanLineFont::shared() {
