@@ -22,8 +22,10 @@ void PdfRun(benchmark::State& state) {
   const SetupRecord& setup = deliveredSetup();
   const Booklet booklet = test::sampleBooklet(static_cast<int>(state.range(0)));
   BenchDir dir;
+  PosixDisk disk;
   for (auto _ : state) {
-    PdfPagesPort port(std::make_unique<PdfFolder>(dir.path.string()), {}, PaymentCodeKind::none);
+    PdfPagesPort port(std::make_unique<PdfFolder>(disk, dir.path.string()), {},
+                      PaymentCodeKind::none);
     PrinterStream stream(port);
     printBookletRun(stream, setup, booklet, {PaperKind::standard, true, 1, 0}, {});
     std::filesystem::remove_all(dir.path);

@@ -18,18 +18,15 @@ where they are (the work folder is named at the end); remove it when done.
 
 usage: speed_bench.py BUILD_DIR [ROUNDS]   (a Release build of kestrano and kestrano-print)"""
 
-import fcntl
 import os
-import pty
-import select
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+from pty_timing import startup
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEXTTOPDF = "/usr/lib/cups/filter/texttopdf"
@@ -134,33 +131,6 @@ def _spawn_in(argv, cwd, actions):
         finally:
             os._exit(127)
     return pid
-
-
-def startup(argv, cwd):
-    """Seconds from start to the marker drawn on an 80 x 25 pseudo-terminal."""
-    start = time.perf_counter()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.environ["TERM"] = "xterm-256color"
-        os.execv(argv[0], argv)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    data = b""
-    while b"Version 1.1" not in data:
-        ready, _, _ = select.select([fd], [], [], 10)
-        if not ready:
-            raise TimeoutError(argv)
-        data += os.read(fd, 65536)
-    wall = time.perf_counter() - start
-    os.kill(pid, 15)
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
-    os.close(fd)
-    return wall
 
 
 def loans(path, rows, payments):

@@ -5,69 +5,14 @@ after a refused key. The program runs on a pseudo-terminal of 80 x 25.
 
 usage: terminal_bench.py PROGRAM SOURCE_DIR [RUNS]"""
 
-import fcntl
 import os
-import pty
-import select
 import shutil
 import statistics
-import struct
 import sys
 import tempfile
-import termios
 import time
 
-
-def spawn(argv, cwd):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.environ["TERM"] = "xterm-256color"
-        os.execv(argv[0], argv)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, fd
-
-
-def read_until(fd, marker, timeout=10.0):
-    data = b""
-    end = time.monotonic() + timeout
-    while marker not in data:
-        ready, _, _ = select.select([fd], [], [], max(0.0, end - time.monotonic()))
-        if not ready:
-            raise TimeoutError(marker)
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-    return data
-
-
-def drain(fd, quiet=0.3):
-    data = b""
-    while True:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            return data
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            return data
-        if not chunk:
-            return data
-        data += chunk
-
-
-def finish(pid, fd):
-    try:
-        os.kill(pid, 15)
-    except ProcessLookupError:
-        pass
-    drain(fd, 0.1)
-    os.waitpid(pid, 0)
-    os.close(fd)
+from pty_timing import MENU_MARKER, drain, finish, read_until, spawn
 
 
 def main():
@@ -80,7 +25,7 @@ def main():
         for _ in range(runs):
             start = time.perf_counter()
             pid, fd = spawn([program], work)
-            read_until(fd, b"Version 1.1")
+            read_until(fd, MENU_MARKER)
             drain(fd, 0.05)
             startups.append(time.perf_counter() - start - 0.05)
             finish(pid, fd)
@@ -96,7 +41,7 @@ def main():
             os.close(fd)
 
         pid, fd = spawn([program], work)
-        read_until(fd, b"Version 1.1")
+        read_until(fd, MENU_MARKER)
         drain(fd)
         sent = []
         for key in (b"x", b"9", b"x"):
