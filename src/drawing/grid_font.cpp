@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "drawing/freetype_face.hpp"
+#include "drawing/installed_fonts.hpp"
 #include "drawing/page_drawing.hpp"
 #include "paper/sheet_layout.hpp"
 #include "rules/cp437.hpp"
@@ -15,7 +16,9 @@
 namespace kestrano {
 namespace {
 
-constexpr const char* debianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// The grid's font unless another is asked for, and the package that installs it.
+constexpr const char* gridFamily = "DejaVu Sans Mono";
+constexpr const char* gridFamilyPackage = "fonts-dejavu-core";
 
 // How far a stretched glyph reaches past its line, shared above and below.
 // Without it a seam pixel shows at some resolutions.
@@ -41,7 +44,12 @@ std::string gridFontPath(const std::string& chosen) {
   if (!chosen.empty()) return chosen;
   const char* fromEnvironment = std::getenv("KESTRANO_FONT");
   if (fromEnvironment != nullptr && *fromEnvironment != '\0') return fromEnvironment;
-  return debianFont;
+  std::string installed = installedFontFile(gridFamily);
+  if (installed.empty()) {
+    throw DrawingError(std::string("the font ") + gridFamily + " (" + gridFamilyPackage +
+                       ") is not installed (KESTRANO_FONT names another)");
+  }
+  return installed;
 }
 
 GridFont::GridFont(const std::string& path) : path_(path) {

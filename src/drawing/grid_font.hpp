@@ -60,8 +60,8 @@ class GridFont {
   double boxBaseline_ = 0;
 };
 
-// The font to draw with: the one asked for, else $KESTRANO_FONT, else DejaVu
-// Sans Mono where Debian installs it.
+// The font to draw with: the one asked for, else $KESTRANO_FONT, else the
+// installed DejaVu Sans Mono. Throws DrawingError when it is not installed.
 std::string gridFontPath(const std::string& chosen = {});
 
 }  // namespace kestrano

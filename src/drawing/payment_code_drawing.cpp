@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing/grid_font.hpp"
+
 namespace kestrano {
 
 namespace {
@@ -87,9 +89,8 @@ std::optional<EncodedCode> encode(const Symbology& symbology, std::string_view t
 class TextFont {
  public:
   explicit TextFont(const PaymentCodeStyle& style) : size_(style.textSize) {
-    face_ = style.textFace ? cairo_font_face_reference(style.textFace)
-                           : cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                                        CAIRO_FONT_WEIGHT_NORMAL);
+    face_ = cairo_font_face_reference(style.textFace ? style.textFace
+                                                     : GridFont::shared(gridFontPath()).face());
     options_ = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);

@@ -25,7 +25,7 @@ namespace kestrano {
 inline constexpr double paymentCodeClearance = 2;
 
 struct PaymentCodeStyle {
-  cairo_font_face_t* textFace = nullptr;  // the Code 128 text; nullptr is DejaVu Sans Mono
+  cairo_font_face_t* textFace = nullptr;  // the Code 128 text; nullptr is the grid's font
   double textSize = 6;                    // points
 };
 

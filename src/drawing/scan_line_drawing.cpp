@@ -1,42 +1,16 @@
 #include "drawing/scan_line_drawing.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 #include <vector>
 
 #include "drawing/freetype_face.hpp"
+#include "drawing/installed_fonts.hpp"
 #include "drawing/page_drawing.hpp"
 #include "paper/sheet_layout.hpp"
 
 namespace kestrano {
-namespace {
 
-// The file of the OCR-A face fontconfig knows, or empty.
-std::string ocrAFile() {
-  std::string file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("OCRA:style=Medium"));
-  if (pattern == nullptr) return file;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* family = nullptr;
-  FcChar8* path = nullptr;
-  // fontconfig always offers some font: only OCR-A itself will do.
-  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-      std::string_view(reinterpret_cast<const char*>(family)) == "OCRA" &&
-      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-    file = reinterpret_cast<const char*>(path);
-  }
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return file;
-}
-
-}  // namespace
-
-ScanLineFont::ScanLineFont() : path_(ocrAFile()) {
+ScanLineFont::ScanLineFont() : path_(installedFontFile("OCRA")) {
   if (path_.empty())
     throw DrawingError("the scan line's font, OCR-A (fonts-ocr-a), is not installed");
   FreeTypeFace ft(path_, "cannot read the scan line's font " + path_);

@@ -64,6 +64,12 @@ if grep -qF "disk is full" "$E2E_DIR/err"; then fail "no TMPDIR is not a full di
 # A font that is not there is named.
 KESTRANO_FONT=$E2E_DIR/no-such-font.ttf print_batch --printer cups:coupons a.bk
 expect_failure "no font" "the printer failed (Device I/O error): the font $E2E_DIR/no-such-font.ttf is not there"
+# The font is found as the system finds fonts: where fontconfig knows none, its
+# family and package are named.
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$E2E_DIR/no-fonts.conf"
+FONTCONFIG_FILE=$E2E_DIR/no-fonts.conf print_batch --printer cups:coupons a.bk
+expect_failure "no font installed" \
+  "the printer failed (Device I/O error): the font DejaVu Sans Mono (fonts-dejavu-core) is not installed"
 expect_nothing_left "the failures before"
 
 # No raw control byte reaches standard error: a name that is a terminal
