@@ -87,6 +87,36 @@ TEST_F(CouponTest, ARunMovesThePaperByWholePagesOrForms) {
   }
 }
 
+// On every paper each coupon of a run carries its own due date, a month after
+// the one before, and the copy line exactly when the run asks for it.
+TEST_F(CouponTest, EveryCouponHasItsDueDateAndTheCopyLineOnlyWhenAsked) {
+  const std::string copyLine = "PLEASE RETURN THIS COPY";
+  for (PaperKind paperKind :
+       {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
+    for (bool returnCopy : {false, true}) {
+      TestApp run;
+      run.useDeliveredSetup();
+      run.app.booklet = sampleBooklet(5);
+      const std::string paper = printRun(run, returnCopy, paperKind);
+      const std::string what =
+          std::to_string(static_cast<int>(paperKind)) + (returnCopy ? " with" : " without");
+      int copies = 0;
+      for (size_t at = paper.find(copyLine); at != std::string::npos;
+           at = paper.find(copyLine, at + 1)) {
+        ++copies;
+      }
+      EXPECT_EQ(copies, returnCopy ? 5 : 0) << what;
+      size_t from = 0;
+      for (const char* dueDate : {"01/15/91", "02/15/91", "03/15/91", "04/15/91", "05/15/91"}) {
+        const size_t at = paper.find(dueDate, from);
+        ASSERT_NE(at, std::string::npos) << what << ": " << dueDate;
+        from = at + 1;
+      }
+      EXPECT_EQ(paper.find("06/15/91"), std::string::npos) << what;
+    }
+  }
+}
+
 // One coupon's lines as printed, split at the line ends.
 std::vector<std::string> linesOf(const std::string& paper) {
   std::vector<std::string> lines;

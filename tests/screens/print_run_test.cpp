@@ -1,22 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "paper/coupon.hpp"
+#include "paper/paper_run.hpp"
 #include "rules/device_error.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace kestrano {
 namespace {
 
 using test::answers;
+using test::coloursAre;
 using test::printWith;
 using test::sampleBooklet;
+using test::screenIs;
 using test::TestApp;
+
+// The paper a whole run of t's booklet on t's setup gives with these answers,
+// laid by the run itself on a capture port of its own: what the print screen
+// must have handed the printer. The coupons' layout is tested with the paper.
+std::string paperOfTheRun(const TestApp& t, bool returnCopy, PaperKind paper) {
+  TestApp alone;
+  alone.app.setup = t.app.setup;
+  alone.app.booklet = t.app.booklet;
+  return test::printRun(alone, returnCopy, paper);
+}
+
+// The screens the terminal was shown in turn, a screen shown again unchanged
+// counted once.
+std::vector<Screen> screensShown(const test::ScriptedTerminal& terminal) {
+  std::vector<Screen> shown;
+  for (const Screen& frame : terminal.frames) {
+    if (shown.empty() || !(shown.back() == frame)) shown.push_back(frame);
+  }
+  return shown;
+}
 
 struct PrintRunTest : ::testing::Test {
   PrintRunTest() {
     t.useDeliveredSetup();
-    // Three pairs that can be told apart.
+    // Three pairs that can be told apart in the colour maps: normal (a), then
+    // highlight and frame in the order the screens first show them.
     SetupRecord& s = t.app.setup;
     s.normalForeground = 7, s.normalBackground = 1;
     s.highlightForeground = 14, s.highlightBackground = 1;
@@ -24,62 +51,34 @@ struct PrintRunTest : ::testing::Test {
     setPair(t.app, Pair::normal);
     t.app.booklet = sampleBooklet(2);
   }
-  std::pair<int, int> colours(int r, int c) const { return {t.cell(r, c).fg, t.cell(r, c).bg}; }
-  static constexpr std::pair<int, int> normal{7, 1}, highlight{14, 1}, frame{11, 4};
   TestApp t;
 };
 
 TEST_F(PrintRunTest, TheThreeQuestionsAndThePrintingScreen) {
+  // Each screen is cleared in the normal pair; the copy line's words and the
+  // Y and N keys, the paper digits are in the highlight pair, the box in the frame pair.
   t.terminal.at([&] {
-    EXPECT_EQ(t.row(12),
-              "   Do you want  'PLEASE RETURN THIS COPY ' printed on this batch ? (Y/N)        ");
-    EXPECT_EQ(t.row(1), std::string(80, ' '));
-    for (int c = 18; c <= 40; ++c) EXPECT_EQ(colours(12, c), highlight) << c;
-    EXPECT_EQ(colours(12, 17), normal);
-    EXPECT_EQ(colours(12, 41), normal);
-    EXPECT_EQ(colours(12, 69), highlight);
-    EXPECT_EQ(colours(12, 70), normal);
-    EXPECT_EQ(colours(12, 71), highlight);
-    EXPECT_EQ(colours(1, 1), normal);  // cleared in the normal pair
+    EXPECT_TRUE(screenIs(t.screen(), "screens/print_copy_question"));
+    EXPECT_TRUE(coloursAre(t.screen(), "screens/print_copy_question"));
   });
   t.terminal.type("y");
   t.terminal.at([&] {
-    EXPECT_EQ(t.text(9, 31, 18), "FORM TYPE AND SIZE");
-    EXPECT_EQ(t.text(10, 23, 34), "\xda" + std::string(32, '\xc4') + "\xbf");
-    for (int r = 11; r <= 13; ++r) {
-      EXPECT_EQ(t.cell(r, 23).ch, 179);
-      EXPECT_EQ(t.cell(r, 56).ch, 179);
-      EXPECT_EQ(colours(r, 23), frame);
-      EXPECT_EQ(colours(r, 56), frame);
-    }
-    EXPECT_EQ(t.text(14, 23, 34), "\xc0" + std::string(32, '\xc4') + "\xd9");
-    EXPECT_EQ(colours(10, 40), frame);
-    EXPECT_EQ(colours(14, 23), frame);
-    EXPECT_EQ(t.text(11, 24, 32), "(1) 9.5 x 11 inch standard paper");
-    EXPECT_EQ(t.text(12, 24, 32), "(2) 9.5 x 3.5 inch blank forms  ");
-    EXPECT_EQ(t.text(13, 24, 32), "(3) 9.5 x 3.5 inch printed forms");
-    for (int r = 11; r <= 13; ++r) {
-      EXPECT_EQ(t.cell(r, 25).ch, '1' + (r - 11));
-      EXPECT_EQ(colours(r, 25), highlight);
-      EXPECT_EQ(colours(r, 24), normal);
-      EXPECT_EQ(colours(r, 26), normal);
-    }
-    EXPECT_EQ(t.row(12).find("PLEASE"), std::string::npos);  // the screen was cleared
+    EXPECT_TRUE(screenIs(t.screen(), "screens/print_paper_question"));
+    EXPECT_TRUE(coloursAre(t.screen(), "screens/print_paper_question"));
   });
   t.terminal.type("1");
   t.terminal.at([&] {
-    EXPECT_EQ(t.row(12),
-              "   Set PAPER PERF just above top of print head then press any key to print      ");
-    EXPECT_EQ(t.row(9), std::string(80, ' '));
+    EXPECT_TRUE(screenIs(t.screen(), "screens/print_alignment"));
+    EXPECT_TRUE(coloursAre(t.screen(), "screens/print_alignment"));
   });
   t.terminal.type(" ");
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
-  EXPECT_EQ(t.text(12, 25, 30), "Press any key to stop printing");
-  EXPECT_EQ(t.row(11) + t.row(13), std::string(160, ' '));
-  EXPECT_EQ(t.terminal.frames.back().rowText(12), t.row(12));  // shown while printing
+  EXPECT_TRUE(screenIs(t.screen(), "screens/print_printing"));
+  EXPECT_TRUE(coloursAre(t.screen(), "screens/print_printing"));
+  EXPECT_EQ(t.terminal.frames.back(), t.screen());  // shown while printing
   EXPECT_TRUE(t.app.trapOn);
   EXPECT_EQ(t.app.paperKind, PaperKind::standard);
-  EXPECT_NE(t.port.paper.find("PLEASE RETURN THIS COPY"), std::string::npos);
+  EXPECT_EQ(t.port.paper, paperOfTheRun(t, true, PaperKind::standard));
   EXPECT_EQ(t.errorTonePairs(), 0);
 }
 
@@ -118,11 +117,7 @@ TEST_F(PrintRunTest, OnlyYAsksForTheCopyLine) {
     run.terminal.press(key);
     run.terminal.type("1 ");
     printBooklet(run.app);
-    const size_t first = run.port.paper.find("PLEASE RETURN THIS COPY");
-    EXPECT_EQ(first != std::string::npos, copy) << int(key.ch);
-    if (copy) {  // on both coupons
-      EXPECT_NE(run.port.paper.find("PLEASE RETURN THIS COPY", first + 1), std::string::npos);
-    }
+    EXPECT_EQ(run.port.paper, paperOfTheRun(run, copy, PaperKind::standard)) << int(key.ch);
   }
 }
 
@@ -134,14 +129,15 @@ TEST_F(PrintRunTest, ThePaperQuestionRefusesOtherKeysWithTheErrorTones) {
   for (Key key : refused) t.terminal.press(key);
   t.terminal.at([&] {
     EXPECT_EQ(t.errorTonePairs(), 6);
-    EXPECT_EQ(t.text(9, 31, 18), "FORM TYPE AND SIZE");
+    EXPECT_TRUE(screenIs(t.screen(), "screens/print_paper_question"));
+    EXPECT_TRUE(coloursAre(t.screen(), "screens/print_paper_question"));
     EXPECT_EQ(t.terminal.frames.back(), t.console.screen());
   });
   t.terminal.type("2");
   t.terminal.at([&] { EXPECT_EQ(t.app.paperKind, PaperKind::blankForms); });
   t.terminal.press({0, scanCode::down});  // any key but Esc starts the printing
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
-  EXPECT_EQ(test::lineFeeds(t.port.paper), 2 * 21);
+  EXPECT_EQ(t.port.paper, paperOfTheRun(t, false, PaperKind::blankForms));
 }
 
 TEST_F(PrintRunTest, ABookletWithoutPaymentsIsNotPrinted) {
@@ -159,17 +155,18 @@ TEST_F(PrintRunTest, TheRunLeavesTheBookletAndClosesTheJob) {
   const Booklet before = t.app.booklet;
   printWith(t, false, PaperKind::standard);
   EXPECT_EQ(t.app.booklet, before);
-  EXPECT_NE(t.port.paper.find("05/15/91"), std::string::npos);  // the fifth coupon's date
+  EXPECT_EQ(t.port.paper, paperOfTheRun(t, false, PaperKind::standard));  // all five coupons
   EXPECT_FALSE(t.port.jobOpen);
   EXPECT_EQ(t.port.jobsEnded, 1);
 }
 
 TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
+  t.app.setup.companyName = "ACME FINANCE COMPANY";  // as the main menu's golden screen has it
   t.app.booklet.customerName.clear();
   t.terminal.type("p");
   t.terminal.at([&] {
     EXPECT_EQ(t.errorTonePairs(), 1);
-    EXPECT_EQ(t.text(3, 24, 20), "KESTRANO Version 1.1");
+    EXPECT_TRUE(screenIs(t.screen(), "screens/main_menu"));  // the menu stays
   });
   t.terminal.type("x");
   t.run(mainMenu);
@@ -179,11 +176,10 @@ TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
   named.useDeliveredSetup();
   named.app.booklet = sampleBooklet(1);
   named.terminal.type("P");
-  named.terminal.at(
-      [&] { EXPECT_NE(named.row(12).find("PLEASE RETURN THIS COPY"), std::string::npos); });
+  named.terminal.at([&] { EXPECT_TRUE(screenIs(named.screen(), "screens/print_copy_question")); });
   named.terminal.type(answers(false, PaperKind::standard));
   named.run(mainMenu);
-  EXPECT_EQ(test::lineFeeds(named.port.paper), 66);
+  EXPECT_EQ(named.port.paper, paperOfTheRun(named, false, PaperKind::standard));
 }
 
 // A destination without a print head (pages drawn, a spool) has no paper to
@@ -192,11 +188,10 @@ TEST_F(PrintRunTest, TheMainMenuPrintsOnlyABookletWithAName) {
 TEST_F(PrintRunTest, WithoutAPrintHeadTheRunStartsAtOnceAndSaysWhereTheJobWent) {
   struct Case {
     JobPlace place;
-    int codesLeftOut;
-    std::string note;
+    std::string golden;
   } cases[] = {
-      {{"coupons/A-1-20270101-120000.pdf", {}, 0}, 0, "Saved as coupons/A-1-20270101-120000.pdf"},
-      {{{}, "office", 42}, 0, "Sent to office as job 42"},
+      {{"coupons/A-1-20270101-120000.pdf", {}, 0}, "screens/print_edit_saved_as"},
+      {{{}, "office", 42}, "screens/print_edit_sent_to"},
   };
   for (const Case& c : cases) {
     TestApp r;
@@ -205,18 +200,20 @@ TEST_F(PrintRunTest, WithoutAPrintHeadTheRunStartsAtOnceAndSaysWhereTheJobWent) 
     r.port.printHead = false;
     r.port.place = c.place;
     r.terminal.type("N1");  // no key for the paper's alignment
-    EXPECT_EQ(printBooklet(r.app).screen, &editBooklet) << c.note;
-    EXPECT_EQ(r.port.jobsEnded, 1) << c.note;
-    for (const Screen& shown : r.terminal.frames) {
-      EXPECT_EQ(shown.rowText(12).find("PAPER PERF"), std::string::npos) << c.note;
-    }
+    EXPECT_EQ(printBooklet(r.app).screen, &editBooklet) << c.golden;
+    EXPECT_EQ(r.port.jobsEnded, 1) << c.golden;
+    // No alignment prompt between the paper question and the printing.
+    const std::vector<Screen> shown = screensShown(r.terminal);
+    ASSERT_EQ(shown.size(), 3u) << c.golden;
+    EXPECT_TRUE(screenIs(shown[0], "screens/print_copy_question")) << c.golden;
+    EXPECT_TRUE(screenIs(shown[1], "screens/print_paper_question")) << c.golden;
+    EXPECT_TRUE(screenIs(shown[2], "screens/print_printing")) << c.golden;
     r.terminal.pressEsc();
     EXPECT_EQ(editBooklet(r.app).screen, &mainMenu);
-    EXPECT_EQ(r.row(25), test::padRow(c.note)) << c.note;
-    EXPECT_EQ(r.row(10).substr(0, 12), " [1-6] Edit ");
+    EXPECT_TRUE(screenIs(r.screen(), c.golden));
     r.terminal.pressEsc();
     editBooklet(r.app);
-    EXPECT_EQ(r.row(25), std::string(80, ' '));  // said once
+    EXPECT_TRUE(screenIs(r.screen(), "screens/print_edit_after_note"));  // said once
   }
 }
 
@@ -245,28 +242,16 @@ TEST_F(PrintRunTest, KeysTypedDuringARunAreDropped) {
   }
 }
 
-}  // namespace
-}  // namespace kestrano
-
-namespace kestrano {
-namespace {
-
 // A scan line the booklet cannot carry stops the run after the paper
 // question, saying why, and nothing is printed; one it can carry is printed.
 TEST(PrintRunScanLine, ABookletThatCannotCarryTheScanLineIsNotPrintedAndSaysWhy) {
-  test::TestApp t;
+  TestApp t;
   t.useDeliveredSetup();
-  t.app.booklet = test::sampleBooklet(2);
+  t.app.booklet = sampleBooklet(2);
   t.app.booklet.account = "7700-1234-56789";
   t.app.scanLine = readScanLineTemplate("a12 n3 d m9 c").scanLine;
   t.terminal.type("Y1");
-  t.terminal.at([&] {
-    EXPECT_EQ(t.text(10, 2, 27), "The booklet is not printed:");
-    EXPECT_EQ(t.text(11, 4, 71),
-              "the scan line's field a12 cannot hold the account '7700-1234-56789' (13");
-    EXPECT_EQ(t.text(12, 4, 17), "digits) on coupon");
-    EXPECT_EQ(t.text(25, 1, 27), "Press any key for the menu.");
-  });
+  t.terminal.at([&] { EXPECT_TRUE(screenIs(t.screen(), "screens/print_scan_line_refused")); });
   t.terminal.type(" ");
   EXPECT_EQ(printBooklet(t.app).screen, &mainMenu);
   EXPECT_EQ(t.port.sends, 0);
@@ -274,7 +259,7 @@ TEST(PrintRunScanLine, ABookletThatCannotCarryTheScanLineIsNotPrintedAndSaysWhy)
   t.app.booklet.account = "7700-1234";
   t.terminal.type("Y1 ");
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
-  EXPECT_NE(t.port.paper.find("7700-1234"), std::string::npos);
+  EXPECT_EQ(t.port.paper, paperOfTheRun(t, true, PaperKind::standard));
 }
 
 }  // namespace
