@@ -11,22 +11,17 @@ e2e_start SAMPLE
 e2e_wait_for "[Press P-E-M]"
 e2e_keys p
 e2e_wait_for "printed on this batch ? (Y/N)"
-e2e_expect_at 12 1 "   Do you want  'PLEASE RETURN THIS COPY ' printed on this batch ? (Y/N)"
+e2e_expect_screen print_copy_question
 e2e_keys y
 e2e_wait_for "FORM TYPE AND SIZE"
-e2e_expect_at 9 31 "FORM TYPE AND SIZE"
-e2e_expect_at 10 23 "┌────────────────────────────────┐"
-e2e_expect_at 11 23 "│(1) 9.5 x 11 inch standard paper│"
-e2e_expect_at 12 23 "│(2) 9.5 x 3.5 inch blank forms  │"
-e2e_expect_at 13 23 "│(3) 9.5 x 3.5 inch printed forms│"
-e2e_expect_at 14 23 "└────────────────────────────────┘"
+e2e_expect_screen print_paper_question
 e2e_keys 1
 e2e_wait_for "Set PAPER PERF"
-e2e_expect_at 12 1 "   Set PAPER PERF just above top of print head then press any key to print"
+e2e_expect_screen print_alignment
 [ -e "$E2E_DIR/LPT1" ] && fail "something was printed before the alignment key"
 e2e_keys Space
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 6 48 "01/15/91"  # the start date as before the run
+e2e_expect_screen print_edit_after_run  # the start date as before the run
 
 cmp "$E2E_DIR/LPT1" "$E2E_SOURCE/tests/fixtures/print_standard_cut_2.prn" \
   || fail "LPT1 differs from the fixture print_standard_cut_2.prn"
