@@ -30,8 +30,7 @@ print_on_terminal() {
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   e2e_stop
   rm -f "$E2E_DIR/terminal.log"
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$E2E_DIR") && read go && $(printf '%q' "$E2E_PRINT")$args; echo EXIT=\$?; sleep 600"
+  e2e_pane 80 25 "read go && $(printf '%q' "$E2E_PRINT")$args"
   tmux -L "$E2E_SOCKET" pipe-pane -t "$E2E_SESSION" -o "cat >>$(printf '%q' "$E2E_DIR/terminal.log")"
   e2e_keys Enter
 }

@@ -40,14 +40,24 @@ e2e_stop() {
   E2E_SOCKETS+=("$E2E_SOCKET")
 }
 
-# Starts the program with the given arguments in $E2E_DIR; the pane stays
-# after the program ends and the shell prints "EXIT=<status>".
-e2e_start() {
-  local args=""
-  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$E2E_DIR") && TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM")$args; echo EXIT=\$?; sleep 600"
+# A pane of $1 columns by $2 rows that runs the shell words $3 in $E2E_DIR;
+# the pane stays after they end and the shell prints "EXIT=<status>".
+e2e_pane() {
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x "$1" -y "$2" \
+    "cd $(printf '%q' "$E2E_DIR") && $3; echo EXIT=\$?; sleep 600"
   tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
+}
+
+# Starts the program with the given arguments in $E2E_DIR, 80 x 25.
+e2e_start() { e2e_start_with "" "$@"; }
+
+# Like e2e_start, with shell words run in the pane before the program: a
+# limit ("ulimit -f 0;") or variables for it ("LC_ALL=C TERM=dumb").
+e2e_start_with() {
+  local before=$1 args="" a
+  shift
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  e2e_pane 80 25 "export TERM=xterm-256color && $before $(printf '%q' "$E2E_PROGRAM")$args"
 }
 
 e2e_with_setup() { cp "$E2E_SOURCE/data/KQSETUP" "$E2E_DIR/KQSETUP"; }
@@ -130,17 +140,6 @@ e2e_stop_started() {
 }
 trap 'e2e_stop_started; e2e_cleanup' EXIT
 
-# Like e2e_start, with shell words run in the pane before the program: a
-# limit ("ulimit -f 0;") or variables for it ("LC_ALL=C TERM=dumb").
-e2e_start_with() {
-  local before=$1 args="" a
-  shift
-  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$E2E_DIR") && export TERM=xterm-256color && $before $(printf '%q' "$E2E_PROGRAM")$args; echo EXIT=\$?; sleep 600"
-  tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
-}
-
 # The process id of the program in the session (a child of the pane's shell).
 e2e_pid() {
   local shell pid i
@@ -193,9 +192,8 @@ e2e_wait_within() {
 # listener (tests/support/private_cups.sh), stopped with everything else.
 e2e_with_private_cups() {
   source "$E2E_SOURCE/tests/support/private_cups.sh"
-  private_cups_start
-  raw_listener_start
+  private_cups_folder  # its own exit trap, replaced by one that also stops the test's
   trap 'e2e_stop_started; e2e_cleanup; private_cups_stop' EXIT
-  private_cups_add_raw_queue "$1"
+  private_cups_with_raw_queues "$1"
 }
 source "$(dirname "${BASH_SOURCE[0]}")/golden_screens.sh"

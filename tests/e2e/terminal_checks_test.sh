@@ -9,8 +9,7 @@ e2e_with_setup
 advice="; use a terminal such as xterm or a Linux console"
 for case in "dumb|cannot move the cursor" "kq-no-such-terminal|is not one this system knows"; do
   term=${case%%|*} why=${case#*|}
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$E2E_DIR") && TERM=$term $(printf '%q' "$E2E_PROGRAM") 2>refusal; echo EXIT=\$?; sleep 600"
+  e2e_pane 80 25 "TERM=$term $(printf '%q' "$E2E_PROGRAM") 2>refusal"
   e2e_wait_for "EXIT="
   [ "$(e2e_screen | grep -v '^$')" = "EXIT=2" ] || fail "TERM=$term: something was drawn, or the status is not 2"
   [ "$(cat "$E2E_DIR/refusal")" = "kestrano: the terminal (TERM=$term) $why$advice" ] ||

@@ -4,9 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
-tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 60 -y 20 \
-  "cd $(printf '%q' "$E2E_DIR") && TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM"); echo EXIT=\$?; sleep 600"
-tmux -L "$E2E_SOCKET" set-option -t "$E2E_SESSION" status off >/dev/null
+e2e_pane 60 20 "TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM")"
 e2e_wait_for "at least 80 columns by 25 rows"
 e2e_keys x  # keys wait while the terminal is too small
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,39 +53,6 @@ TEST(LptPort, ALinkIsFollowedToItsDevice) {
   ASSERT_EQ(symlink(dir.file("no-such-printer").c_str(), dir.file("LPT1").c_str()), 0);
   // A link to a missing device: time-out.
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, "nobody"); }), 24);
-}
-
-// A small file system of the test's own (mounting needs root).
-struct SmallMount {
-  TempDir dir;
-  std::string point = dir.file("mnt");
-  bool mounted = false;
-  SmallMount() {
-    mkdir(point.c_str(), 0755);
-    mounted = mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~SmallMount() {
-    if (mounted) umount(point.c_str());
-  }
-};
-
-TEST(LptPort, ARegularFileOnAFullDiskSaysTheDiskIsFull) {
-  SmallMount small;
-  if (!small.mounted)
-    GTEST_SKIP() << "mounting a small tmpfs needs root (CAP_SYS_ADMIN), which this run has not";
-  LptPort port(small.point + "/LPT1");
-  PrinterStream stream(port);
-  const std::string line(70, 'X');
-  int code = 0;
-  try {
-    for (int i = 0; i < 10000; ++i) stream.printText(line), stream.endLine();
-    stream.endJob();
-  } catch (const DeviceError& error) {
-    code = error.code;
-    EXPECT_NE(error.detail.find("No space left"), std::string::npos) << error.detail;
-    EXPECT_NE(error.detail.find(small.point + "/LPT1"), std::string::npos) << error.detail;
-  }
-  EXPECT_EQ(code, errorCode::diskFull);  // not 27, out of paper
 }
 
 TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
@@ -253,15 +219,27 @@ TEST(LptPort, ARegularFileKeepsNothingOfAJobThatDidNotFinish) {
   }
 }
 
-// On a full disk the job that did not fit is gone whole, and the disk says it is full.
-TEST(LptPort, AFullDiskLeavesTheJobsBeforeItWhole) {
+// On a full disk the job that did not fit is gone whole, the jobs before it
+// stay, and the error says the disk is full (not out of paper) and where.
+TEST(LptPort, AFullDiskSaysSoAndLeavesTheJobsBeforeItWhole) {
   test::OwnMount own("size=128k");
   if (!own.mounted) GTEST_SKIP() << test::mountSkip;
-  LptPort port(own.point + "/LPT1");
+  const std::string file = own.point + "/LPT1";
+  LptPort port(file);
   PrinterStream stream(port);
   printJob(stream, "first booklet");
-  EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(400000, 's')); }), 61);
-  EXPECT_EQ(test::readFile(own.point + "/LPT1"), "first booklet\r\n");
+  const std::string line(70, 'X');
+  int code = 0;
+  try {
+    for (int i = 0; i < 10000; ++i) stream.printText(line), stream.endLine();
+    stream.endJob();
+  } catch (const DeviceError& error) {
+    code = error.code;
+    EXPECT_NE(error.detail.find("No space left"), std::string::npos) << error.detail;
+    EXPECT_NE(error.detail.find(file), std::string::npos) << error.detail;
+  }
+  EXPECT_EQ(code, errorCode::diskFull);
+  EXPECT_EQ(test::readFile(file), "first booklet\r\n");
 }
 
 TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {

@@ -11,6 +11,8 @@
 #   raw_listener_wait_for N   waits for N whole jobs at the listener
 #   private_cups_add_raw_queue NAME
 #                          a queue without a driver to the listener: documents pass unchanged
+#   private_cups_with_raw_queues NAME...
+#                          the three above: the scheduler, the listener and a raw queue each
 #   private_cups_stop_scheduler   stops cupsd only (its folder stays)
 #   private_cups_pause_scheduler  stops cupsd with SIGSTOP: it takes connections and never answers
 #   private_cups_kill_scheduler   ends cupsd with SIGKILL (paused or not)
@@ -36,6 +38,8 @@ RAW_LISTENER_PORT=""
 RAW_LISTENER_DIR=""
 STALLING_PROXY_PORT=""
 STALLING_PROXY_PIDS=()
+HELPER_PID=""
+HELPER_PORT=""
 
 private_cups_fail() {
   echo "private_cups: $*" >&2
@@ -74,24 +78,33 @@ private_cups_kill_scheduler() {
   PRIVATE_CUPS_PID=""
 }
 
-stalling_proxy_start() {
-  local mode=$1 bytes=$2 port_file pid i
-  [ -n "$PRIVATE_CUPS_SOCKET" ] || private_cups_fail "no scheduler for the proxy"
-  port_file="$PRIVATE_CUPS_DIR/proxy-${#STALLING_PROXY_PIDS[@]}.port"
-  python3 "$PRIVATE_CUPS_HOME/stalling_proxy.py" "$PRIVATE_CUPS_SOCKET" "$port_file" "$mode" "$bytes" \
-    2>>"$PRIVATE_CUPS_DIR/log/proxy.err" &
-  pid=$!
-  STALLING_PROXY_PIDS+=("$pid")
+# Starts a Python helper of this folder that writes its loopback port to a
+# file once it accepts: SCRIPT NAME ARGS..., the port file made the second
+# argument. Sets HELPER_PID and HELPER_PORT; its errors go to log/NAME.err.
+private_cups_start_helper() {
+  local script=$1 name=$2 port_file="$PRIVATE_CUPS_DIR/$2.port" i
+  shift 2
+  python3 "$PRIVATE_CUPS_HOME/$script" "$1" "$port_file" "${@:2}" \
+    2>>"$PRIVATE_CUPS_DIR/log/$name.err" &
+  HELPER_PID=$!
   for i in $(seq 1 200); do
     if [ -s "$port_file" ]; then
-      STALLING_PROXY_PORT=$(cat "$port_file")
+      HELPER_PORT=$(cat "$port_file")
       return 0
     fi
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$HELPER_PID" 2>/dev/null || break
     sleep 0.05
   done
-  cat "$PRIVATE_CUPS_DIR/log/proxy.err" >&2 || true
-  private_cups_fail "the proxy did not start"
+  cat "$PRIVATE_CUPS_DIR/log/$name.err" >&2 || true
+  private_cups_fail "the $name did not start"
+}
+
+stalling_proxy_start() {
+  [ -n "$PRIVATE_CUPS_SOCKET" ] || private_cups_fail "no scheduler for the proxy"
+  private_cups_start_helper stalling_proxy.py "proxy-${#STALLING_PROXY_PIDS[@]}" \
+    "$PRIVATE_CUPS_SOCKET" "$1" "$2"
+  STALLING_PROXY_PIDS+=("$HELPER_PID")
+  STALLING_PROXY_PORT=$HELPER_PORT
 }
 
 private_cups_stop() {
@@ -212,22 +225,10 @@ raw_listener_start() {
   command -v python3 >/dev/null || private_cups_fail "no python3 for the listener"
   private_cups_folder
   RAW_LISTENER_DIR="$PRIVATE_CUPS_DIR/listener"
-  mkdir -p "$RAW_LISTENER_DIR"
-  local port_file="$PRIVATE_CUPS_DIR/listener.port"
-  python3 "$PRIVATE_CUPS_HOME/raw_listener.py" "$RAW_LISTENER_DIR" "$port_file" \
-    2>"$PRIVATE_CUPS_DIR/log/listener.err" &
-  RAW_LISTENER_PID=$!
-  local i
-  for i in $(seq 1 200); do
-    if [ -s "$port_file" ]; then
-      RAW_LISTENER_PORT=$(cat "$port_file")
-      return 0
-    fi
-    kill -0 "$RAW_LISTENER_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  cat "$PRIVATE_CUPS_DIR/log/listener.err" >&2 || true
-  private_cups_fail "the listener did not start"
+  mkdir -p "$RAW_LISTENER_DIR" "$PRIVATE_CUPS_DIR/log"
+  private_cups_start_helper raw_listener.py listener "$RAW_LISTENER_DIR"
+  RAW_LISTENER_PID=$HELPER_PID
+  RAW_LISTENER_PORT=$HELPER_PORT
 }
 
 # Waits up to ten seconds for the listener to hold $1 whole jobs.
@@ -251,11 +252,16 @@ private_cups_add_raw_queue() {
     { cat "$PRIVATE_CUPS_DIR/log/lpadmin.err" >&2; private_cups_fail "lpadmin could not add queue $name"; }
 }
 
-private_cups_serve() {
+# The scheduler and the listener, with a raw queue to the listener for each name given.
+private_cups_with_raw_queues() {
   private_cups_start
   raw_listener_start
   local queue
   for queue in "$@"; do private_cups_add_raw_queue "$queue"; done
+}
+
+private_cups_serve() {
+  private_cups_with_raw_queues "$@"
   echo "PRIVATE_CUPS_DIR=$PRIVATE_CUPS_DIR"
   echo "PRIVATE_CUPS_SOCKET=$PRIVATE_CUPS_SOCKET"
   echo "PRIVATE_CUPS_PID=$PRIVATE_CUPS_PID"

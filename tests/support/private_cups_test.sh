@@ -17,9 +17,7 @@ for ending in "exit 0" "exit 3" 'kill -TERM $BASHPID' "false"; do
   rm -f "$state/started" "$state/arrived"
   (
     source "$here/private_cups.sh"
-    private_cups_start
-    raw_listener_start
-    private_cups_add_raw_queue printer
+    private_cups_with_raw_queues printer
     echo "$PRIVATE_CUPS_PID $RAW_LISTENER_PID $PRIVATE_CUPS_DIR" >"$state/started"
     lp -h "$PRIVATE_CUPS_SOCKET" -d printer -o raw "$state/bytes" >/dev/null
     for _ in $(seq 1 200); do

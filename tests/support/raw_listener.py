@@ -11,10 +11,11 @@ It never answers, like a printer that only takes bytes. SIGTERM ends it.
 """
 
 import os
-import signal
 import socket
 import sys
-import threading
+
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
+from loopback_server import serve  # noqa: E402 (beside this script)
 
 
 def main() -> int:
@@ -22,20 +23,6 @@ def main() -> int:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     out_dir, port_file = sys.argv[1], sys.argv[2]
-    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
-
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", 0))
-    server.listen(16)
-
-    # The port file appears whole: the harness polls for it.
-    tmp = port_file + ".part"
-    with open(tmp, "w") as f:
-        f.write(f"{server.getsockname()[1]}\n")
-    os.rename(tmp, port_file)
-
-    count = 0
 
     def receive(conn: socket.socket, number: int) -> None:
         final = os.path.join(out_dir, f"{number:04d}.bin")
@@ -47,10 +34,8 @@ def main() -> int:
                 out.write(block)
         os.rename(final + ".part", final)
 
-    while True:
-        conn, _ = server.accept()
-        count += 1
-        threading.Thread(target=receive, args=(conn, count), daemon=True).start()
+    serve(port_file, receive)
+    return 0
 
 
 if __name__ == "__main__":

@@ -12,11 +12,12 @@ the client sends on a connection pass; then, by MODE:
 The scheduler's answers always pass. SIGTERM ends it.
 """
 
-import os
-import signal
 import socket
 import sys
 import threading
+
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
+from loopback_server import serve  # noqa: E402 (beside this script)
 
 
 def main() -> int:
@@ -24,19 +25,6 @@ def main() -> int:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     upstream_path, port_file, mode, limit = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
-
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    # Small buffers, so that a client's writes block soon after the proxy stops reading.
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-    server.bind(("127.0.0.1", 0))
-    server.listen(16)
-    tmp = port_file + ".part"
-    with open(tmp, "w") as f:
-        f.write(f"{server.getsockname()[1]}\n")
-    os.rename(tmp, port_file)
-
     held = []  # stalled connections stay open until the proxy ends
 
     def answers(up: socket.socket, client: socket.socket) -> None:
@@ -46,7 +34,7 @@ def main() -> int:
         except OSError:
             pass
 
-    def serve(client: socket.socket) -> None:
+    def join(client: socket.socket, _number: int) -> None:
         up = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         up.connect(upstream_path)
         threading.Thread(target=answers, args=(up, client), daemon=True).start()
@@ -68,9 +56,9 @@ def main() -> int:
         else:
             held.append((client, up))
 
-    while True:
-        client, _ = server.accept()
-        threading.Thread(target=serve, args=(client,), daemon=True).start()
+    # Small buffers, so that a client's writes block soon after the proxy stops reading.
+    serve(port_file, join, receive_buffer=4096)
+    return 0
 
 
 if __name__ == "__main__":
