@@ -1,9 +1,10 @@
 // The drawing module's entry: what the programs reach through drawingModule().
 
-#include "destinations/cups_ports.hpp"
+#include "destinations/cups_document.hpp"
 #include "destinations/drawing_module.hpp"
 #include "destinations/pdf_folder.hpp"
 #include "destinations/pdf_pages_port.hpp"
+#include "destinations/spooled_bytes_port.hpp"
 
 namespace kestrano {
 namespace {
@@ -11,11 +12,14 @@ namespace {
 std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Disk& disk,
                                               std::function<bool()> keyPressed) {
   const PrinterDestination& d = settings.destination;
-  if (d.kind == DestinationKind::cupsRaw)
-    return std::make_unique<CupsRawPort>(d.target, keyPressed);
+  if (d.kind == DestinationKind::cupsRaw) {
+    return std::make_unique<SpooledBytesPort>(
+        std::make_unique<CupsDocument>(d.target, CupsFormat::raw, keyPressed));
+  }
   if (d.kind == DestinationKind::cups) {
-    return std::make_unique<PdfPagesPort>(std::make_unique<CupsDocument>(d.target, keyPressed),
-                                          settings.sheets, settings.code, settings.scanLine);
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, keyPressed), settings.sheets,
+        settings.code, settings.scanLine);
   }
   return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target),
                                         settings.sheets, settings.code, settings.scanLine);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "destinations/document_sink.hpp"
 #include "drawing/page_drawing.hpp"
 #include "drawing/payment_code_drawing.hpp"
 #include "paper/free_cells.hpp"
@@ -20,21 +21,6 @@
 #include "seams/printer_port.hpp"
 
 namespace kestrano {
-
-// Where a job's document goes.
-class DocumentSink {
- public:
-  virtual ~DocumentSink() = default;
-  // At the job's first byte; `sheetWidth` and `sheetHeight` in points.
-  virtual PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) = 0;
-  virtual PortResult write(std::span<const std::uint8_t> bytes) = 0;
-  // The document is whole: it is delivered.
-  virtual PortResult finish() = 0;
-  // Nothing is delivered.
-  virtual void abandon() = 0;
-  // Where the last document delivered went.
-  virtual JobPlace place() const { return {}; }
-};
 
 class PdfPagesPort final : public PrinterPort, public CouponMarks {
  public:
