@@ -35,6 +35,27 @@ print_on_terminal() {
   e2e_keys Enter
 }
 
+# kestrano-print run in $E2E_DIR with the arguments after the first two, its
+# errors in err, is sent the signal $1 once the shell words $2 hold (looked at
+# every 10 ms, for up to 10 seconds). Sets status, how it ended, and waited,
+# the whole seconds from the signal to its end.
+print_signalled() {
+  local signal=$1 ready=$2 pid signalled
+  shift 2
+  (cd "$E2E_DIR" && exec "$E2E_PRINT" "$@") 2>"$E2E_DIR/err" &
+  pid=$!
+  e2e_started "$pid"
+  for _ in $(seq 1 1000); do
+    eval "$ready" && break
+    sleep 0.01
+  done
+  kill -s "$signal" "$pid"
+  signalled=$SECONDS
+  status=0
+  wait "$pid" || status=$?
+  waited=$((SECONDS - signalled))
+}
+
 # Three booklets, 21 coupons, to a spooler that is not there yet: the line
 # waits at the start; the spooler comes, everything prints, the line goes.
 print_on_terminal --printer spool a.bk b.bk c.bk
@@ -57,16 +78,9 @@ e2e_wait_for "EXIT=0"
 # A signal while the printer keeps the run waiting: the process ends by it
 # at once, not after the printer's time-out, and says how far it came.
 for signal in TERM INT; do
-  (cd "$E2E_DIR" && exec "$E2E_PRINT" --printer spool a.bk b.bk) 2>"$E2E_DIR/err" &
-  pid=$!
-  e2e_started "$pid"
-  sleep 0.5
-  kill -s "$signal" "$pid"
-  started=$SECONDS
-  status=0
-  wait "$pid" || status=$?
+  print_signalled "$signal" "sleep 0.5" --printer spool a.bk b.bk
   [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: status $status"
-  [ $((SECONDS - started)) -lt 5 ] || fail "SIG$signal: it waited for the printer"
+  [ "$waited" -lt 5 ] || fail "SIG$signal: it waited for the printer"
   [ "$(cat "$E2E_DIR/err")" = "kestrano-print: ended before the batch was done: 0 of 2 booklets printed whole; a.bk was dropped" ] \
     || fail "SIG$signal: $(cat "$E2E_DIR/err")"
 done
@@ -78,16 +92,8 @@ done
   for i in $(seq 1000 1999); do echo "CUSTOMER $i,A-$i,99.99,12,01/15/91,130.25"; done
 } >"$E2E_DIR/many.csv"
 mkdir "$E2E_DIR/pdfs"
-(cd "$E2E_DIR" && exec "$E2E_PRINT" --csv many.csv --printer pdf:pdfs) 2>"$E2E_DIR/err" &
-pid=$!
-e2e_started "$pid"
-for _ in $(seq 1 200); do
-  [ -n "$(find "$E2E_DIR/pdfs" -name '*.pdf' -print -quit)" ] && break
-  sleep 0.05
-done
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
+print_signalled TERM '[ -n "$(find "$E2E_DIR/pdfs" -name "*.pdf" -print -quit)" ]' \
+  --csv many.csv --printer pdf:pdfs
 [ "$status" -eq 143 ] || fail "SIGTERM among PDFs: status $status"
 count=$(find "$E2E_DIR/pdfs" -name '*.pdf' | wc -l)
 [ "$count" -ge 1 ] && [ "$count" -lt 1000 ] || fail "SIGTERM among PDFs: $count files"
@@ -109,16 +115,8 @@ done
 print_batch --printer one.prn long1.bk
 one=$(stat -c %s "$E2E_DIR/one.prn")
 rm -f "$E2E_DIR/LPT1"
-(cd "$E2E_DIR" && exec "$E2E_PRINT" long1.bk long2.bk long3.bk long4.bk long5.bk long6.bk) 2>"$E2E_DIR/err" &
-pid=$!
-e2e_started "$pid"
-for _ in $(seq 1 400); do
-  [ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -gt $((one * 3 / 2)) ] && break
-  sleep 0.01
-done
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
+print_signalled TERM '[ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -gt $((one * 3 / 2)) ]' \
+  long1.bk long2.bk long3.bk long4.bk long5.bk long6.bk
 [ "$status" -eq 143 ] || fail "SIGTERM into LPT1: status $status"
 whole=$(sed -n 's/^kestrano-print: ended before the batch was done: \([0-9]*\) of 6 booklets printed whole.*/\1/p' "$E2E_DIR/err")
 [ -n "$whole" ] && [ "$whole" -lt 6 ] || fail "SIGTERM into LPT1: $(cat "$E2E_DIR/err")"
@@ -131,13 +129,7 @@ cmp "$E2E_DIR/LPT1" "$E2E_DIR/whole.prn" || fail "LPT1 is not the $whole booklet
 
 # SIGTERM while a thousand booklets' bytes are drawn: no PDF, not even a part.
 print_batch --csv many.csv --printer many.prn
-(cd "$E2E_DIR" && exec "$E2E_PRINT" --render many.prn -o drawn.pdf) 2>"$E2E_DIR/err" &
-pid=$!
-e2e_started "$pid"
-sleep 0.5
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
+print_signalled TERM "sleep 0.5" --render many.prn -o drawn.pdf
 [ "$status" -eq 143 ] || fail "SIGTERM while drawing: status $status"
 [ -z "$(find "$E2E_DIR" -maxdepth 1 \( -name drawn.pdf -o -name '.kestrano-*' \))" ] \
   || fail "SIGTERM while drawing left a file: $(ls -a "$E2E_DIR")"
