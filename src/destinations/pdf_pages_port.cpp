@@ -231,7 +231,8 @@ void PdfPagesPort::drawCodes(PageCanvas& canvas, const CellGrid& grid, const Pag
 bool PdfPagesPort::placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page,
                              const CellRange& within, const std::string& text,
                              const PaymentCodeStyle& style) {
-  const auto size = paymentCodeMinimumSize(code_, text, style);
+  const auto symbol = PaymentCodeSymbol::encode(code_, text, style);
+  const auto size = symbol ? symbol->minimumSize() : std::nullopt;
   if (!size) return false;
   const PointBox printable{unprintedEdge, unprintedEdge, job_->plan.width - 2 * unprintedEdge,
                            job_->plan.height - 2 * unprintedEdge};
@@ -251,7 +252,7 @@ bool PdfPagesPort::placeCode(PageCanvas& canvas, const CellGrid& grid, const Pag
                            box->columns * cellWidth - margin, box->lines * lineHeight - margin};
       const PointBox room = overlap(cells, printable);
       if (room.width >= size->width - 1e-9 && room.height >= size->height - 1e-9) {
-        return drawPaymentCode(canvas, code_, text, room, style).status == PaymentCodeStatus::drawn;
+        return symbol->draw(canvas, room).status == PaymentCodeStatus::drawn;
       }
       range.endLine = box->line + tall - 1;  // the next box up
     }

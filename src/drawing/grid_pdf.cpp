@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -49,6 +50,12 @@ void appendNumber(std::string& out, double value, int decimals = 3) {
 void appendHex(std::string& out, unsigned value, int digits) {
   static constexpr char hex[] = "0123456789ABCDEF";
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+void appendInteger(std::string& out, long long value) {
+  char text[24];
+  const auto [end, fault] = std::to_chars(text, text + sizeof text, value);
+  out.append(text, end);
 }
 
 // One compressor for the process, reset for each stream: setting one up
@@ -312,38 +319,55 @@ void GridPdf::endSheet() {
   content_.clear();
 }
 
-void GridPdf::fillRectangles(std::span<const PointBox> boxes) {
-  if (boxes.empty()) return;
-  for (const PointBox& b : boxes) {
-    appendNumber(content_, b.x);
-    content_ += ' ';
-    appendNumber(content_, sheetHeight_ - b.y - b.height);
-    content_ += ' ';
-    appendNumber(content_, b.width);
-    content_ += ' ';
-    appendNumber(content_, b.height);
-    content_ += " re\n";
+void GridPdf::fillModules(const ModuleGrid& grid, std::span<const ModuleRun> runs) {
+  if (runs.empty()) return;
+  content_ += "q ";
+  appendNumber(content_, grid.moduleWidth, 4);
+  content_ += " 0 0 ";
+  appendNumber(content_, -grid.moduleHeight, 4);  // rows run down the page
+  content_ += ' ';
+  appendNumber(content_, grid.left, 4);
+  content_ += ' ';
+  appendNumber(content_, sheetHeight_ - grid.top, 4);
+  content_ += " cm\n";
+  for (const ModuleRun& r : runs) {
+    for (const int v : {r.column, r.row, r.columns, r.rows}) {
+      appendInteger(content_, v);
+      content_ += ' ';
+    }
+    content_ += "re\n";
   }
-  content_ += "f\n";
+  content_ += "f Q\n";
 }
 
-void GridPdf::fillGlyphs(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs) {
-  cairo_matrix_t matrix;
-  cairo_scaled_font_get_font_matrix(font, &matrix);
-  for (const cairo_glyph_t& g : glyphs) {
-    const std::string& outline = glyphOutlinePdf(font, g.index);
-    Form& form = forms_[&outline];
-    if (form.object == 0) {
-      form.object = static_cast<int>(objectOffsets_.size());
-      form.size = matrix.yy;
+// The pen moves in whole thousandths of a point, so that its steps add up
+// to each shape's place exactly.
+void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
+  if (shapes.empty()) return;
+  content_ += "q";
+  long long penX = 0, penY = 0;  // thousandths of a point, y running up
+  for (const PlacedShape& placed : shapes) {
+    int& form = forms_[placed.shape];
+    if (form == 0) {
+      form = static_cast<int>(objectOffsets_.size());
       objectOffsets_.push_back(0);
     }
-    content_ += "q 1 0 0 1 ";
-    appendNumber(content_, g.x);
-    content_ += ' ';
-    appendNumber(content_, sheetHeight_ - g.y);
-    content_ += " cm /g" + std::to_string(form.object) + " Do Q\n";
+    const long long x = std::llround(placed.x * 1000);
+    const long long y = std::llround((sheetHeight_ - placed.y) * 1000);
+    if (x != penX || y != penY) {
+      content_ += " 1 0 0 1 ";
+      appendNumber(content_, static_cast<double>(x - penX) / 1000);
+      content_ += ' ';
+      appendNumber(content_, static_cast<double>(y - penY) / 1000);
+      content_ += " cm";
+      penX = x;
+      penY = y;
+    }
+    content_ += " /g";
+    appendInteger(content_, form);
+    content_ += " Do";
   }
+  content_ += " Q\n";
 }
 
 void GridPdf::writeFont() {
@@ -412,24 +436,42 @@ void GridPdf::writeFont() {
   writeStream(toUnicodeObject, "", map, true);
 }
 
+// A shape's outline is compressed once for the process: a batch's documents
+// draw the same few glyphs again and again.
+void GridPdf::writeShapeForm(int number, const GlyphShape& shape) {
+  static std::mutex guard;
+  static std::map<const GlyphShape*, std::string> packed;  // shapes live as long
+  std::string form;
+  {
+    const std::lock_guard lock(guard);
+    std::string& body = packed[&shape];
+    if (body.empty()) body = deflated(shape.pdf);
+    form = "<< /Length " + std::to_string(body.size()) +
+           " /Filter /FlateDecode /Type /XObject /Subtype /Form /BBox [";
+    for (const double edge : {-shape.size, -shape.size, 2 * shape.size, 2 * shape.size}) {
+      appendNumber(form, edge);
+      form += ' ';
+    }
+    form.back() = ']';
+    form += " >>\nstream\n";
+    form += body;
+  }
+  startObject(number);
+  write(form);
+  write("\nendstream\nendobj\n");
+}
+
 void GridPdf::finish() {
   writeFont();
   std::string resources = "<< /Font << /F 4 0 R >>";
   if (!forms_.empty()) {
     resources += " /XObject <<";
-    std::vector<std::pair<Form, const std::string*>> inOrder;  // the same document every time
-    for (const auto& [outline, form] : forms_) inOrder.emplace_back(form, outline);
-    std::sort(inOrder.begin(), inOrder.end(),
-              [](const auto& a, const auto& b) { return a.first.object < b.first.object; });
-    for (const auto& [form, outline] : inOrder) {
-      resources += " /g" + std::to_string(form.object) + ' ' + std::to_string(form.object) + " 0 R";
-      std::string box = " /Type /XObject /Subtype /Form /BBox [";
-      for (const double edge : {-form.size, -form.size, 2 * form.size, 2 * form.size}) {
-        appendNumber(box, edge);
-        box += ' ';
-      }
-      box.back() = ']';
-      writeStream(form.object, box, *outline, false);
+    std::vector<std::pair<int, const GlyphShape*>> inOrder;  // the same document every time
+    for (const auto& [shape, form] : forms_) inOrder.emplace_back(form, shape);
+    std::sort(inOrder.begin(), inOrder.end());
+    for (const auto& [form, shape] : inOrder) {
+      resources += " /g" + std::to_string(form) + ' ' + std::to_string(form) + " 0 R";
+      writeShapeForm(form, *shape);
     }
     resources += " >>";
   }

@@ -36,9 +36,11 @@ class GridPdf : public PageCanvas {
   void startSheet(double width, double height);
   void drawCells(const Page& page, const CellGrid& grid);
   void endSheet();
-  void fillRectangles(std::span<const PointBox> boxes) override;
-  // Each glyph's outline is a form written once in the document.
-  void fillGlyphs(cairo_scaled_font_t* font, std::span<const cairo_glyph_t> glyphs) override;
+  // The modules in the grid's own units, as whole numbers.
+  void fillModules(const ModuleGrid& grid, std::span<const ModuleRun> runs) override;
+  // Each shape is a form written once in the document, drawn from one pen
+  // that moves from shape to shape.
+  void fillShapes(std::span<const PlacedShape> shapes) override;
   // The font, the page tree and the cross-reference table.
   void finish();
 
@@ -47,6 +49,7 @@ class GridPdf : public PageCanvas {
   int startObject(int number = 0);  // 0: the next free number
   void writeStream(int number, std::string_view extra, std::string_view data, bool compress);
   void writeFont();
+  void writeShapeForm(int number, const GlyphShape& shape);
 
   const GridFont& font_;
   ByteSink sink_;
@@ -58,12 +61,8 @@ class GridPdf : public PageCanvas {
   std::string out_;      // bytes not yet handed to the sink
   double sheetWidth_ = 0;
   double sheetHeight_ = 0;
-  bool used_[256] = {};  // the bytes drawn in the document
-  struct Form {
-    int object = 0;
-    double size = 0;  // the font's, for the form's box
-  };
-  std::map<const std::string*, Form> forms_;  // glyph outlines, by their operators
+  bool used_[256] = {};                     // the bytes drawn in the document
+  std::map<const GlyphShape*, int> forms_;  // each shape's form object
 };
 
 }  // namespace kestrano

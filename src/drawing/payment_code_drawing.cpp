@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <span>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "drawing/grid_font.hpp"
@@ -34,18 +34,6 @@ struct Symbology {
 constexpr Symbology code128{BARCODE_CODE128, 10, 5, 10};
 constexpr Symbology qr{BARCODE_QRCODE, 4, 6, 20};
 
-// A dark area of the symbol in modules across; down, in modules for QR and
-// as a fraction of the bar height for Code 128.
-struct ModuleRect {
-  double x, y, width, height;
-};
-
-struct EncodedCode {
-  int columns = 0;  // modules across, without quiet zones
-  int rows = 0;     // modules down (1 for Code 128)
-  std::vector<ModuleRect> rects;
-};
-
 struct SymbolDeleter {
   void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
 };
@@ -54,53 +42,68 @@ bool printableAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 32 && ch <= 126; });
 }
 
-std::optional<EncodedCode> encode(const Symbology& symbology, std::string_view text) {
+// The symbol's modules: its size, and its dark modules as runs along each row.
+struct Modules {
+  int columns = 0;
+  int rows = 0;
+  std::vector<ModuleRun> dark;
+};
+
+std::optional<Modules> encodeModules(const Symbology& symbology, std::string_view text) {
   if (text.empty() || !printableAscii(text)) return std::nullopt;
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) return std::nullopt;
   symbol->symbology = symbology.zintId;
   symbol->input_mode = DATA_MODE;
-  symbol->show_hrt = 0;                              // the text is drawn here, in the coupon's font
-  symbol->output_options |= BARCODE_NO_QUIET_ZONES;  // the quiet zones are laid out here
+  symbol->show_hrt = 0;  // the text is drawn here, in the coupon's font
+  // The modules as a picture of one pixel each, "1" dark and "0" light: the
+  // quiet zones, the sizes and the bar height are laid out here.
+  symbol->output_options |= BARCODE_NO_QUIET_ZONES | OUT_BUFFER_INTERMEDIATE;
+  symbol->scale = 0.5F;  // zint's scale 1 draws a module two pixels wide
+  symbol->height = 1;    // Code 128: one row
   if (symbology.zintId == BARCODE_QRCODE) symbol->option_1 = 2;  // level M
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(text.size())) >= ZINT_ERROR) {
+  if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(text.size())) >= ZINT_ERROR ||
+      ZBarcode_Buffer(symbol.get(), 0) >= ZINT_ERROR || !symbol->bitmap) {
     return std::nullopt;
   }
-  if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector ||
-      symbol->width <= 0 || symbol->vector->width <= 0 || symbol->vector->height <= 0) {
-    return std::nullopt;
+  Modules modules;
+  modules.columns = symbol->width;
+  modules.rows = symbology.zintId == BARCODE_QRCODE ? symbol->rows : 1;
+  if (modules.columns <= 0 || symbol->bitmap_width != modules.columns ||
+      symbol->bitmap_height != modules.rows) {
+    return std::nullopt;  // not one pixel a module: nothing here can be trusted
   }
-  EncodedCode code;
-  code.columns = symbol->width;
-  code.rows = symbology.zintId == BARCODE_QRCODE ? symbol->rows : 1;
-  // zint's vector units are a fixed number per module; its height spans all rows.
-  const double unitsAcross = symbol->vector->width / static_cast<float>(code.columns);
-  const double unitsDown = symbol->vector->height / static_cast<float>(code.rows);
-  for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
-    code.rects.push_back(
-        {r->x / unitsAcross, r->y / unitsDown, r->width / unitsAcross, r->height / unitsDown});
+  const auto* pixel = reinterpret_cast<const char*>(symbol->bitmap);
+  for (int row = 0; row < modules.rows; ++row, pixel += modules.columns) {
+    for (int column = 0; column < modules.columns;) {
+      if (pixel[column] != '1') {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < modules.columns && pixel[column] == '1') ++column;
+      modules.dark.push_back({first, row, column - first, 1});
+    }
   }
-  return code;
+  return modules;
 }
 
-// The Code 128 text's font at the style's size, measured without hinting so
-// that its sizes are the same on every surface.
+// The Code 128 text's font at a style's size, measured without hinting so
+// that its sizes are the same on every surface; made once for the life of
+// the process, with the shapes of the glyphs it has drawn.
 class TextFont {
  public:
-  explicit TextFont(const PaymentCodeStyle& style) : size_(style.textSize) {
-    face_ = cairo_font_face_reference(style.textFace ? style.textFace
-                                                     : GridFont::shared(gridFontPath()).face());
-    options_ = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_t identity;
-    cairo_matrix_init_scale(&fontMatrix, size_, size_);
-    cairo_matrix_init_identity(&identity);
-    scaled_ = cairo_scaled_font_create(face_, &fontMatrix, &identity, options_);
+  // The style's font; the caller holds `guard` while it uses it.
+  static TextFont& shared(const PaymentCodeStyle& style) {
+    static std::map<std::pair<cairo_font_face_t*, double>, std::unique_ptr<TextFont>> fonts;
+    std::unique_ptr<TextFont>& font = fonts[{style.textFace, style.textSize}];
+    if (!font) font.reset(new TextFont(style));
+    return *font;
   }
+
   ~TextFont() {
+    for (auto& [glyph, shape] : shapes_) cairo_surface_destroy(shape.recording);
     cairo_scaled_font_destroy(scaled_);
     cairo_font_options_destroy(options_);
     cairo_font_face_destroy(face_);
@@ -108,49 +111,59 @@ class TextFont {
   TextFont(const TextFont&) = delete;
   TextFont& operator=(const TextFont&) = delete;
 
-  bool usable() const { return cairo_scaled_font_status(scaled_) == CAIRO_STATUS_SUCCESS; }
+  static inline std::mutex guard;
 
-  // The text's line: ascent and descent of the font, and the span across of
-  // both its advance and its ink, from the pen position.
-  struct Line {
-    double ascent = 0;
-    double height = 0;
-    double left = 0;
-    double right = 0;
-  };
-  Line measure(const std::string& text) const {
-    cairo_font_extents_t font;
+  // The text's glyph shapes from a pen at (0, 0), and its line; false when
+  // the font cannot be used.
+  bool layOut(std::string_view text, std::vector<PlacedShape>& shapes,
+              PaymentCodeSymbol::TextLine& line) {
+    if (cairo_scaled_font_status(scaled_) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled_, 0, 0, text.data(), static_cast<int>(text.size()),
+                                         &glyphs, &count, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS) {
+      return false;
+    }
     cairo_text_extents_t ink;
-    cairo_scaled_font_extents(scaled_, &font);
-    cairo_scaled_font_text_extents(scaled_, text.c_str(), &ink);
-    return {font.ascent, font.ascent + font.descent, std::min(0.0, ink.x_bearing),
+    cairo_scaled_font_glyph_extents(scaled_, glyphs, count, &ink);
+    line = {extents_.ascent, extents_.ascent + extents_.descent, std::min(0.0, ink.x_bearing),
             std::max(ink.x_advance, ink.x_bearing + ink.width)};
+    shapes.clear();
+    for (const cairo_glyph_t& g : std::span(glyphs, static_cast<size_t>(count)))
+      shapes.push_back({&shapeOf(g.index), g.x, g.y});
+    cairo_glyph_free(glyphs);
+    return true;
   }
-
-  // The text's glyphs as shapes at the pen position (x, baseline), the same
-  // outlines as the font's: not text, so the page's text stays the printer's
-  // paper alone, as a program reading the page back expects.
-  void drawShapes(PageCanvas& canvas, const std::string& text, double x, double baseline) const;
 
  private:
-  double size_;
-  cairo_font_face_t* face_ = nullptr;
+  explicit TextFont(const PaymentCodeStyle& style) {
+    face_ = cairo_font_face_reference(style.textFace ? style.textFace
+                                                     : GridFont::shared(gridFontPath()).face());
+    options_ = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&fontMatrix, style.textSize, style.textSize);
+    cairo_matrix_init_identity(&identity);
+    scaled_ = cairo_scaled_font_create(face_, &fontMatrix, &identity, options_);
+    cairo_scaled_font_extents(scaled_, &extents_);
+  }
+
+  const GlyphShape& shapeOf(unsigned long glyph) {
+    auto found = shapes_.find(glyph);
+    if (found == shapes_.end())
+      found = shapes_.emplace(glyph, makeGlyphShape(scaled_, glyph)).first;
+    return found->second;
+  }
+
+  cairo_font_face_t* face_ = nullptr;  // held, so that no other face takes its address
   cairo_font_options_t* options_ = nullptr;
   cairo_scaled_font_t* scaled_ = nullptr;
+  cairo_font_extents_t extents_{};
+  std::map<unsigned long, GlyphShape> shapes_;  // by glyph index
 };
-
-void TextFont::drawShapes(PageCanvas& canvas, const std::string& text, double x,
-                          double baseline) const {
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(scaled_, x, baseline, text.data(),
-                                       static_cast<int>(text.size()), &glyphs, &count, nullptr,
-                                       nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-    return;
-  }
-  canvas.fillGlyphs(scaled_, std::span(glyphs, static_cast<size_t>(count)));
-  cairo_glyph_free(glyphs);
-}
 
 // Where each part goes, in points from the box's top left corner.
 struct Layout {
@@ -172,9 +185,9 @@ std::optional<double> moduleFor(const Symbology& symbology, int modules, double 
   return dots * dot;
 }
 
-std::optional<Layout> layCode128(const EncodedCode& code, const TextFont::Line& text,
+std::optional<Layout> layCode128(int columns, const PaymentCodeSymbol::TextLine& text,
                                  double boxWidth, double boxHeight) {
-  const int modules = code.columns + 2 * code128.quietModules;
+  const int modules = columns + 2 * code128.quietModules;
   const auto module = moduleFor(code128, modules, boxWidth);
   if (!module) return std::nullopt;
   const double codeWidth = modules * *module;
@@ -192,8 +205,8 @@ std::optional<Layout> layCode128(const EncodedCode& code, const TextFont::Line& 
   return layout;
 }
 
-std::optional<Layout> layQr(const EncodedCode& code, double boxWidth, double boxHeight) {
-  const int modules = std::max(code.columns, code.rows) + 2 * qr.quietModules;
+std::optional<Layout> layQr(int columns, int rows, double boxWidth, double boxHeight) {
+  const int modules = std::max(columns, rows) + 2 * qr.quietModules;
   const auto module = moduleFor(qr, modules, std::min(boxWidth, boxHeight));
   if (!module) return std::nullopt;
   Layout layout;
@@ -202,35 +215,79 @@ std::optional<Layout> layQr(const EncodedCode& code, double boxWidth, double box
   return layout;
 }
 
-void fillBars(PageCanvas& canvas, const EncodedCode& code, double left, double top, double module,
-              double moduleHeight) {
-  std::vector<PointBox> bars;
-  bars.reserve(code.rects.size());
-  for (const ModuleRect& r : code.rects) {
-    bars.push_back(
-        {left + r.x * module, top + r.y * moduleHeight, r.width * module, r.height * moduleHeight});
+}  // namespace
+
+std::optional<PaymentCodeSymbol> PaymentCodeSymbol::encode(PaymentCodeKind kind,
+                                                           std::string_view text,
+                                                           const PaymentCodeStyle& style) {
+  PaymentCodeSymbol symbol;
+  symbol.kind_ = kind;
+  if (kind == PaymentCodeKind::none) return symbol;
+  auto modules = encodeModules(kind == PaymentCodeKind::qr ? qr : code128, text);
+  if (!modules) return std::nullopt;
+  symbol.columns_ = modules->columns;
+  symbol.rows_ = modules->rows;
+  symbol.dark_ = std::move(modules->dark);
+  if (kind == PaymentCodeKind::code128) {
+    const std::lock_guard lock(TextFont::guard);
+    symbol.textUsable_ = TextFont::shared(style).layOut(text, symbol.text_, symbol.line_);
   }
-  canvas.fillRectangles(bars);
+  return symbol;
 }
 
-}  // namespace
+std::optional<PaymentCodeSize> PaymentCodeSymbol::minimumSize() const {
+  if (kind_ == PaymentCodeKind::none) return PaymentCodeSize{};
+  if (kind_ == PaymentCodeKind::qr) {
+    const double side = (std::max(columns_, rows_) + 2 * qr.quietModules) * qr.dotsMin * dot;
+    return PaymentCodeSize{side, side};
+  }
+  if (!textUsable_) return std::nullopt;
+  const double codeWidth = (columns_ + 2 * code128.quietModules) * code128.dotsMin * dot;
+  return PaymentCodeSize{std::max(codeWidth, line_.right - line_.left),
+                         barHeightMin + line_.height};
+}
+
+PaymentCodeDrawing PaymentCodeSymbol::draw(PageCanvas& canvas, const PointBox& box) const {
+  PaymentCodeDrawing drawing;
+  drawing.extent = {box.x, box.y, 0, 0};
+  if (kind_ == PaymentCodeKind::none) return drawing;
+
+  std::optional<Layout> layout;
+  if (kind_ == PaymentCodeKind::qr) {
+    layout = layQr(columns_, rows_, box.width, box.height);
+  } else if (textUsable_) {
+    layout = layCode128(columns_, line_, box.width, box.height);
+  }
+  if (!layout) {
+    drawing.status = PaymentCodeStatus::doesNotFit;
+    return drawing;
+  }
+
+  if (kind_ == PaymentCodeKind::qr) {
+    const double quiet = qr.quietModules * layout->module;
+    canvas.fillModules({box.x + quiet, box.y + quiet, layout->module, layout->module}, dark_);
+  } else {
+    const double quiet = code128.quietModules * layout->module;
+    canvas.fillModules({box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight},
+                       dark_);
+    std::vector<PlacedShape> placed = text_;
+    for (PlacedShape& glyph : placed) {
+      glyph.x += box.x + layout->textPen;
+      glyph.y += box.y + layout->textBaseline;
+    }
+    canvas.fillShapes(placed);
+  }
+
+  drawing.extent = {box.x, box.y, layout->width, layout->height};
+  drawing.moduleSize = layout->module;
+  return drawing;
+}
 
 std::optional<PaymentCodeSize> paymentCodeMinimumSize(PaymentCodeKind kind, std::string_view text,
                                                       const PaymentCodeStyle& style) {
-  if (kind == PaymentCodeKind::none) return PaymentCodeSize{};
-  if (kind == PaymentCodeKind::qr) {
-    const auto code = encode(qr, text);
-    if (!code) return std::nullopt;
-    const double side =
-        (std::max(code->columns, code->rows) + 2 * qr.quietModules) * qr.dotsMin * dot;
-    return PaymentCodeSize{side, side};
-  }
-  const auto code = encode(code128, text);
-  const TextFont font(style);
-  if (!code || !font.usable()) return std::nullopt;
-  const TextFont::Line line = font.measure(std::string(text));
-  const double codeWidth = (code->columns + 2 * code128.quietModules) * code128.dotsMin * dot;
-  return PaymentCodeSize{std::max(codeWidth, line.right - line.left), barHeightMin + line.height};
+  const auto symbol = PaymentCodeSymbol::encode(kind, text, style);
+  if (!symbol) return std::nullopt;
+  return symbol->minimumSize();
 }
 
 PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::string_view text,
@@ -245,41 +302,9 @@ PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::strin
 
 PaymentCodeDrawing drawPaymentCode(PageCanvas& canvas, PaymentCodeKind kind, std::string_view text,
                                    const PointBox& box, const PaymentCodeStyle& style) {
-  PaymentCodeDrawing drawing;
-  drawing.extent = {box.x, box.y, 0, 0};
-  if (kind == PaymentCodeKind::none) return drawing;
-
-  const Symbology& symbology = kind == PaymentCodeKind::qr ? qr : code128;
-  const auto code = encode(symbology, text);
-  if (!code) {
-    drawing.status = PaymentCodeStatus::cannotEncode;
-    return drawing;
-  }
-  const std::string shown(text);
-  std::optional<TextFont> font;
-  std::optional<Layout> layout;
-  if (kind == PaymentCodeKind::qr) {
-    layout = layQr(*code, box.width, box.height);
-  } else if (font.emplace(style); font->usable()) {
-    layout = layCode128(*code, font->measure(shown), box.width, box.height);
-  }
-  if (!layout) {
-    drawing.status = PaymentCodeStatus::doesNotFit;
-    return drawing;
-  }
-
-  const double quiet = symbology.quietModules * layout->module;
-  if (kind == PaymentCodeKind::qr) {
-    fillBars(canvas, *code, box.x + quiet, box.y + quiet, layout->module, layout->module);
-  } else {
-    fillBars(canvas, *code, box.x + layout->codeLeft + quiet, box.y, layout->module,
-             layout->barHeight);
-    font->drawShapes(canvas, shown, box.x + layout->textPen, box.y + layout->textBaseline);
-  }
-
-  drawing.extent = {box.x, box.y, layout->width, layout->height};
-  drawing.moduleSize = layout->module;
-  return drawing;
+  const auto symbol = PaymentCodeSymbol::encode(kind, text, style);
+  if (!symbol) return {PaymentCodeStatus::cannotEncode, {box.x, box.y, 0, 0}, 0};
+  return symbol->draw(canvas, box);
 }
 
 }  // namespace kestrano

@@ -1,7 +1,7 @@
 #pragma once
 
-// A coupon's payment code drawn on a cairo page as filled rectangles, so that
-// it stays sharp at any printer resolution.
+// A coupon's payment code drawn on a page as filled rectangles and glyph
+// shapes, so that it stays sharp at any printer resolution.
 //
 // Sizes follow the printers: a module is a whole number of 1/600 inch dots,
 // so every bar comes out the same number of dots wide on 600 and 1200 dpi
@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "drawing/page_canvas.hpp"
 #include "paper/payment_code.hpp"
@@ -52,10 +53,44 @@ struct PaymentCodeDrawing {
   double moduleSize = 0;  // points
 };
 
-// Draws the code of a payment code text (printable ASCII) in black at the
-// box's top left corner, with the largest module that fits; the code and its
-// quiet zones stay inside the box. Nothing is drawn unless the status is
-// `drawn`; `none` draws nothing and succeeds.
+// A payment code's symbol, encoded once: measured, then drawn where it fits.
+class PaymentCodeSymbol {
+ public:
+  // Nothing when the symbology cannot carry the text (not printable ASCII,
+  // or too long); `none` carries any text and draws nothing.
+  static std::optional<PaymentCodeSymbol> encode(PaymentCodeKind kind, std::string_view text,
+                                                 const PaymentCodeStyle& style = {});
+
+  // The smallest box that holds it, quiet zones and text included; nothing
+  // when its text's font cannot be used.
+  std::optional<PaymentCodeSize> minimumSize() const;
+
+  // Draws it in black at the box's top left corner, with the largest module
+  // that fits; the code and its quiet zones stay inside the box. Nothing is
+  // drawn unless the status is `drawn`.
+  PaymentCodeDrawing draw(PageCanvas& canvas, const PointBox& box) const;
+
+  struct TextLine {  // the Code 128 text: from its pen at the left end of its baseline
+    double ascent = 0;
+    double height = 0;
+    double left = 0;  // the span across of both its advance and its ink
+    double right = 0;
+  };
+
+ private:
+  PaymentCodeSymbol() = default;
+
+  PaymentCodeKind kind_ = PaymentCodeKind::none;
+  int columns_ = 0;  // modules across, without quiet zones
+  int rows_ = 0;     // modules down (1 for Code 128)
+  std::vector<ModuleRun> dark_;
+  bool textUsable_ = false;
+  TextLine line_;
+  std::vector<PlacedShape> text_;  // its glyphs, from the pen
+};
+
+// The code of a payment code text (printable ASCII) drawn at once: what
+// PaymentCodeSymbol does, with `cannotEncode` for a text it cannot carry.
 PaymentCodeDrawing drawPaymentCode(PageCanvas& canvas, PaymentCodeKind kind, std::string_view text,
                                    const PointBox& box, const PaymentCodeStyle& style = {});
 PaymentCodeDrawing drawPaymentCode(cairo_t* cr, PaymentCodeKind kind, std::string_view text,

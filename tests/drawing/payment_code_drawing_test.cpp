@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "drawing/grid_font.hpp"
+#include "drawing/grid_pdf.hpp"
 #include "paper/payment_code.hpp"
 #include "support/fakes.hpp"
+#include "support/poppler_tools.hpp"
 
 namespace kestrano {
 namespace {
@@ -139,6 +142,81 @@ TEST(PaymentCodeDrawing, ScansBackFromAPrintedPage) {
     expected.push_back(codes[i].text);
   }
   EXPECT_EQ(decoded, expected);
+}
+
+// Whether every clearly dark pixel of one picture has some ink of the other
+// within a pixel; the places where it has none, at most `shown` of them.
+std::vector<std::string> inkMissing(const test::Picture& from, const test::Picture& in,
+                                    size_t shown = 10) {
+  std::vector<std::string> missing;
+  const auto grey = [](const test::Picture& p, int x, int y) {
+    return p.grey[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+  };
+  for (int y = 0; y < from.height; ++y) {
+    for (int x = 0; x < from.width; ++x) {
+      if (grey(from, x, y) >= 64) continue;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy) {
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          found = nx >= 0 && ny >= 0 && nx < in.width && ny < in.height && grey(in, nx, ny) < 192;
+        }
+      }
+      if (!found && missing.size() < shown)
+        missing.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+  }
+  return missing;
+}
+
+// The direct PDF writer draws codes with operators of its own (the modules
+// in their grid's units, each glyph of the text a form drawn from a moving
+// pen): its page, drawn by poppler, carries the ink of cairo's picture of the
+// same codes, to a pixel at 300 dpi, and no other. The page compared is a
+// second document's, which takes its glyph forms from what the first made.
+TEST(PaymentCodeDrawing, TheDirectPdfDrawsTheCodesAsCairoDoes) {
+  const std::vector<PlacedCode> codes = pageOfCodes();
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2550, 3300));
+  {
+    Context cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), pixelsPerPoint, pixelsPerPoint);
+    for (const auto& code : codes) drawPaymentCode(cr.get(), code.kind, code.text, code.box);
+  }
+  cairo_surface_flush(surface.get());
+  test::Picture cairoPicture{2550, 3300, {}};
+  for (int y = 0; y < 3300; ++y) {
+    const auto* row = cairo_image_surface_get_data(surface.get()) +
+                      static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+    for (int x = 0; x < 2550; ++x) cairoPicture.grey.push_back(row[4 * x + 1]);  // green
+  }
+
+  test::TempDir dir;
+  std::string bytes;
+  for (int document = 0; document < 2; ++document) {
+    bytes.clear();
+    GridPdf pdf(
+        GridFont::shared(gridFontPath()),
+        [&bytes](std::span<const std::uint8_t> b) { bytes.append(b.begin(), b.end()); }, "codes");
+    pdf.startSheet(letterWidth, letterHeight);
+    for (const auto& code : codes) {
+      EXPECT_EQ(drawPaymentCode(pdf, code.kind, code.text, code.box).status,
+                PaymentCodeStatus::drawn)
+          << code.text;
+    }
+    pdf.endSheet();
+    pdf.finish();
+  }
+  dir.write("codes.pdf", bytes);
+  test::run("pdftoppm -r 300 -gray -singlefile " + test::quoted(dir.file("codes.pdf")) + " " +
+            test::quoted(dir.file("page")));
+  const test::Picture popplerPicture = test::readPnm(test::readFile(dir.file("page.pgm")));
+  ASSERT_EQ(popplerPicture.width, 2550);
+  ASSERT_EQ(popplerPicture.height, 3300);
+
+  EXPECT_EQ(inkMissing(cairoPicture, popplerPicture), std::vector<std::string>{});
+  EXPECT_EQ(inkMissing(popplerPicture, cairoPicture), std::vector<std::string>{});
 }
 
 // A code drawn on a white picture at 300 dpi, a margin round its box.
