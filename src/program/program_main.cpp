@@ -1,0 +1,67 @@
+#include "program/program_main.hpp"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "options/environment.hpp"
+#include "posix/installation.hpp"
+#include "posix/signals.hpp"
+#include "rules/message_text.hpp"
+#include "rules/version.hpp"
+
+namespace kestrano {
+namespace {
+
+SayLine sayerFor(const ProgramShape& shape) {
+  if (!shape.escapedLines) {
+    return [name = shape.name](const std::string& line) {
+      std::fprintf(stderr, "%s: %s\n", name, line.c_str());
+    };
+  }
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return [name = shape.name, utf8Terminal](const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", name, messageText(line, utf8Terminal).c_str());
+  };
+}
+
+}  // namespace
+
+int runMain(const ProgramShape& shape, CommonWords words,
+            const std::function<int(const SayLine&)>& work) {
+  const SayLine say = sayerFor(shape);
+  if (!words.error) words.error = takeEnvironment(words.print, environmentValue);
+  if (words.error) {
+    say(*words.error + shape.usageHint);
+    return 2;
+  }
+  if (words.help) {
+    std::fputs(shape.usage(deliveredSetupPath()).c_str(), stdout);
+    return 0;
+  }
+  if (words.version) {
+    std::printf("%s %s\n", shape.name, versionText);
+    return 0;
+  }
+  installSignalHandlers();
+  int signal = 0;
+  try {
+    return work(say);
+  } catch (const TerminatingSignal& s) {
+    signal = s.number;
+  } catch (const std::exception& e) {
+    say(e.what());
+    return 3;
+  }
+  // What the work held is given back by now: the signal ends the process as it would have.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  return 128 + signal;  // not reached: each terminating signal ends a process by default
+}
+
+}  // namespace kestrano
