@@ -3,7 +3,7 @@
 #include "batch/failure_words.hpp"
 #include "files/booklet_file.hpp"
 #include "files/loan_csv.hpp"
-#include "files/setup_format.hpp"
+#include "files/setup_file.hpp"
 #include "rules/cp437.hpp"
 #include "rules/device_error.hpp"
 
@@ -44,9 +44,7 @@ bool BookletList::next(std::vector<NamedBooklet>& chunk, size_t most) {
 
 std::optional<std::string> readSetup(Disk& disk, const std::string& path, SetupRecord& setup) {
   try {
-    const auto file = disk.openRead(path);
-    ItemReader reader(*file);
-    readSetupFile(reader, setup);
+    loadSetupFile(disk, path, setup);
   } catch (const DeviceError& error) {
     return path + ": " + readFailure(error.code, "setup file");
   }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "files/setup_format.hpp"
 #include "state/app.hpp"
 
 namespace kestrano {
 
-// Reads the setup file into the setup record.
+// Reads the setup file into the setup record; once it is read whole, app.setupRead says so.
 void loadSetup(App& app);
 
-// Rewrites the setup file from the setup record (whole or not at all), then the main menu.
+// Shows that the setup file is being saved, rewrites it from the setup
+// record (whole or not at all), then the main menu.
 Next saveSetup(App& app);
 
 }  // namespace kestrano

@@ -1,4 +1,4 @@
-#include "screens/setup_file.hpp"
+#include "files/setup_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,17 +7,19 @@
 #include <cfloat>
 #include <filesystem>
 
+#include "files/setup_format.hpp"
+#include "posix/posix_disk.hpp"
 #include "rules/device_error.hpp"
-#include "screens/screens.hpp"
 #include "support/error_code.hpp"
+#include "support/fakes.hpp"
 #include "support/memory_files.hpp"
-#include "support/test_app.hpp"
 
 namespace kestrano {
 namespace {
 
 using test::errorCodeOf;
-using test::TestApp;
+using test::TempDir;
+using test::TestDisk;
 
 using test::MemoryInput;
 using test::MemoryOutput;
@@ -154,80 +156,70 @@ TEST(ItemReader, NumbersBeyondTheirFieldsComeToTheNearestEnd) {
   EXPECT_EQ(r.readSingle(), 0.05f);
 }
 
-TEST(LoadSetup, AMissingOrShortFileIsAnError) {
-  TestApp t;
-  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 53);
-  t.dir.write("KQSETUP", exampleFile.substr(0, exampleFile.rfind("196")));
-  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 62);
-  t.dir.write("KQSETUP", exampleFile);
-  EXPECT_EQ(errorCodeOf([&] { loadSetup(t.app); }), 0);
-  EXPECT_EQ(t.app.setup.companyName, "MY LOAN COMPANY");
+// The setup file in a folder of its own, on a disk that can fail.
+struct SetupFolder {
+  TempDir dir;
+  PosixDisk realDisk{dir.path().string()};
+  TestDisk disk{realDisk};
+  SetupRecord setup;
+  int load() {
+    return errorCodeOf([&] { loadSetupFile(disk, "KQSETUP", setup); });
+  }
+  int save() {
+    return errorCodeOf([&] { saveSetupFile(disk, "KQSETUP", setup); });
+  }
+};
+
+TEST(LoadSetupFile, AMissingOrShortFileIsAnError) {
+  SetupFolder f;
+  EXPECT_EQ(f.load(), 53);
+  f.dir.write("KQSETUP", exampleFile.substr(0, exampleFile.rfind("196")));
+  EXPECT_EQ(f.load(), 62);
+  f.dir.write("KQSETUP", exampleFile);
+  EXPECT_EQ(f.load(), 0);
+  EXPECT_EQ(f.setup.companyName, "MY LOAN COMPANY");
 }
 
-TEST(SaveSetup, WritesTheWholeFileThenEntersTheMainMenu) {
-  TestApp t;
-  t.dir.write("KQSETUP", exampleFile);
-  loadSetup(t.app);
-  t.app.setup.companyPhone = "555-0100";
-  const Next next = saveSetup(t.app);
-  EXPECT_EQ(next.screen, &mainMenu);
-  EXPECT_TRUE(t.app.trapOn);
-  EXPECT_EQ(t.text(12, 32, 20), "Saving Setup File...");
-  std::string expected = exampleFile;
-  const std::string oldLine = "\"1 MAIN STREET\",\"\",\"\"";
-  expected.replace(expected.find(oldLine), oldLine.size(), "\"1 MAIN STREET\",\"\",\"555-0100\"");
-  EXPECT_EQ(t.dir.read("KQSETUP"), expected);
+TEST(SaveSetupFile, AFailedSaveLeavesTheOldFileAndNoOther) {
+  SetupFolder f;
+  f.dir.write("KQSETUP", exampleFile);
+  ASSERT_EQ(f.load(), 0);
+  f.setup.companyName = "NEW NAME";
+  f.disk.failWrite = 3;  // the third of the seven lines
+  f.disk.code = errorCode::diskFull;
+  EXPECT_EQ(f.save(), errorCode::diskFull);
+  EXPECT_EQ(f.dir.read("KQSETUP"), exampleFile);
+  const std::filesystem::directory_iterator entries(f.dir.path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);  // no temporary file is left
 }
 
-TEST(SaveSetup, AFailedSaveLeavesTheOldFileAndReportsTheError) {
-  TestApp t;
-  t.dir.write("KQSETUP", exampleFile);
-  loadSetup(t.app);
-  t.app.setup.companyName = "NEW NAME";
-  t.disk.failWrite = 3;  // the third of the seven lines
-  t.disk.code = errorCode::diskFull;
-  t.terminal.at([&] {
-    EXPECT_EQ(t.row(25).substr(0, 46), "Error No. 61  has occured. [ENTER] for menu.? ");
-    EXPECT_EQ(t.dir.read("KQSETUP"), exampleFile);
-  });
-  t.terminal.pressEnter();                  // answers the error display
-  EXPECT_EQ(t.run(saveSetup), -1);          // ends waiting at the main menu
-  EXPECT_EQ(t.text(1, 36, 8), "NEW NAME");  // the record keeps its new values
-  EXPECT_EQ(t.dir.read("KQSETUP"), exampleFile);
-  EXPECT_FALSE(t.app.trapOn);
-  // No temporary file is left behind.
-  int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(t.dir.path()))
-    entries += e.is_regular_file();
-  EXPECT_EQ(entries, 1);
-}
-
-TEST(SaveSetup, KeepsTheFilesPermissionsAndRefusesAReadOnlyOne) {
-  TestApp t;
-  t.dir.write("KQSETUP", exampleFile);
-  loadSetup(t.app);
-  chmod(t.dir.file("KQSETUP").c_str(), 0640);
-  saveSetup(t.app);
+TEST(SaveSetupFile, KeepsTheFilesPermissionsAndRefusesAReadOnlyOne) {
+  SetupFolder f;
+  f.dir.write("KQSETUP", exampleFile);
+  ASSERT_EQ(f.load(), 0);
+  chmod(f.dir.file("KQSETUP").c_str(), 0640);
+  EXPECT_EQ(f.save(), 0);
   struct stat st {};
-  stat(t.dir.file("KQSETUP").c_str(), &st);
+  stat(f.dir.file("KQSETUP").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  chmod(t.dir.file("KQSETUP").c_str(), 0444);
-  EXPECT_EQ(errorCodeOf([&] { saveSetup(t.app); }), 75);
+  EXPECT_EQ(f.dir.read("KQSETUP"), exampleFile);
+  chmod(f.dir.file("KQSETUP").c_str(), 0444);
+  EXPECT_EQ(f.save(), 75);
 }
 
-TEST(SaveSetup, WritesThroughALinkAndReportsADiskFull) {
-  TestApp t;
-  t.dir.write("real", exampleFile);
-  ASSERT_EQ(symlink("real", t.dir.file("KQSETUP").c_str()), 0);
-  loadSetup(t.app);
-  t.app.setup.lineStyleChar = 45;
-  saveSetup(t.app);
-  EXPECT_TRUE(std::filesystem::is_symlink(t.dir.file("KQSETUP")));
-  EXPECT_NE(t.dir.read("real").find("\r\n45\r\n"), std::string::npos);
+TEST(SaveSetupFile, WritesThroughALinkAndReportsADiskFull) {
+  SetupFolder f;
+  f.dir.write("real", exampleFile);
+  ASSERT_EQ(symlink("real", f.dir.file("KQSETUP").c_str()), 0);
+  ASSERT_EQ(f.load(), 0);
+  f.setup.lineStyleChar = 45;
+  EXPECT_EQ(f.save(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(f.dir.file("KQSETUP")));
+  EXPECT_NE(f.dir.read("real").find("\r\n45\r\n"), std::string::npos);
 
-  std::filesystem::remove(t.dir.file("KQSETUP"));
-  ASSERT_EQ(symlink("/dev/full", t.dir.file("KQSETUP").c_str()), 0);
-  EXPECT_EQ(errorCodeOf([&] { saveSetup(t.app); }), 61);
+  std::filesystem::remove(f.dir.file("KQSETUP"));
+  ASSERT_EQ(symlink("/dev/full", f.dir.file("KQSETUP").c_str()), 0);
+  EXPECT_EQ(f.save(), 61);
 }
 
 }  // namespace
