@@ -20,6 +20,7 @@
 #include "bench_support.hpp"
 #include "files/setup_format.hpp"
 #include "posix/lpt_port.hpp"
+#include "posix/machine_clock.hpp"
 #include "posix/posix_disk.hpp"
 #include "screens/screens.hpp"
 #include "state/app.hpp"
@@ -108,11 +109,14 @@ class SilentSpeaker : public Speaker {
   void tone(int, int) override {}
 };
 
+// Waits take no time; the time read is the machine's, as the stop key reads it in a run.
 class StillClock : public Clock {
  public:
   std::uint64_t ticks() override { return now; }
   void waitTickChange() override { ++now; }
+  std::chrono::microseconds elapsed() override { return machine.elapsed(); }
   std::uint64_t now = 0;
+  MachineClock machine;
 };
 
 // Takes every byte and keeps none; like a file, it is handed whole blocks.
@@ -137,9 +141,10 @@ struct Machine {
   SilentSpeaker speaker;
   StillClock clock;
   Console console{terminal, speaker, clock};
+  StopKey stopKey{console, clock};
   PosixDisk disk;
   PrinterStream printer;
-  App app{console, disk, printer};
+  App app{console, disk, printer, stopKey};
 };
 
 // The bytes of one whole run of `couponCount` coupons.

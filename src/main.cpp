@@ -47,11 +47,11 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     auto speaker = makeSpeaker([&terminal] { terminal.ringBell(); });
     MachineClock clock;
     Console console(terminal, *speaker, clock);
+    StopKey stopKey(console, clock);
     PosixDisk disk;
-    auto port =
-        openPrinter(line.print, disk, [&terminal] { return terminal.pollKey().has_value(); });
+    auto port = openPrinter(line.print, disk, [&stopKey] { return stopKey.pressed(); });
     PrinterStream printer(*port);
-    App app(console, disk, printer);
+    App app(console, disk, printer, stopKey);
     app.booklet.fileName = line.bookletName;
     app.setupPath = line.setupFile;
     app.menuNotice = rawDestinationScreenNotice(line.print).value_or("");

@@ -22,4 +22,9 @@ void MachineClock::waitTickChange() {
   while (ticks() == now) sleepSeconds(0.001);
 }
 
+std::chrono::microseconds MachineClock::elapsed() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start_);
+}
+
 }  // namespace kestrano

@@ -12,6 +12,7 @@ class MachineClock : public Clock {
   MachineClock() : start_(std::chrono::steady_clock::now()) {}
   std::uint64_t ticks() override;
   void waitTickChange() override;
+  std::chrono::microseconds elapsed() override;
 
  private:
   std::chrono::steady_clock::time_point start_;

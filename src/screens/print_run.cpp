@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -83,31 +82,6 @@ bool askAlignment(App& app) {
   return app.console.readKey() != keyCode::esc;
 }
 
-// The stop key, looked for between two coupons. A file or a spool gets whole
-// blocks, and there the key is looked for every few milliseconds: a look at
-// the terminal, and even at the clock, costs more than a coupon.
-class StopKey {
- public:
-  explicit StopKey(App& app) : app_(app) {}
-  bool operator()() {
-    if (!app_.printer.printsAsItGoes()) {
-      if (++sinceClock_ < couponsAClock) return false;
-      sinceClock_ = 0;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastLook_ < lookEvery) return false;
-      lastLook_ = now;
-    }
-    return !app_.console.pollKey().empty();
-  }
-
- private:
-  static constexpr std::chrono::milliseconds lookEvery{2};
-  static constexpr int couponsAClock = 8;
-  App& app_;
-  int sinceClock_ = couponsAClock;  // the first look is at once
-  std::chrono::steady_clock::time_point lastLook_{};
-};
-
 // Keys typed while the printer worked belong to no later question.
 void dropTypedKeys(Console& console) {
   while (!console.pollKey().empty()) {
@@ -167,7 +141,10 @@ Next printBooklet(App& app) {
   JobResult job;
   try {
     const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
-    job = printBookletRun(app.printer, app.setup, app.booklet, choices, StopKey(app));
+    app.stopKey.startRun();
+    job = printBookletRun(app.printer, app.setup, app.booklet, choices, [&app] {
+      return app.stopKey.pressedBeforeCoupon(app.printer.printsAsItGoes());
+    });
   } catch (const DeviceError&) {
     dropTypedKeys(app.console);
     throw;

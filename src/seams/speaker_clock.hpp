@@ -3,6 +3,7 @@
 // The seams to a speaker and a clock. The real ones are the machine's;
 // tests have their own.
 
+#include <chrono>
 #include <cstdint>
 
 namespace kestrano {
@@ -25,6 +26,9 @@ class Clock {
   virtual std::uint64_t ticks() = 0;
   // Waits until the tick count changes.
   virtual void waitTickChange() = 0;
+  // The time since some fixed moment, to the microsecond: a tick is too
+  // long to time a few milliseconds by.
+  virtual std::chrono::microseconds elapsed() = 0;
 };
 
 }  // namespace kestrano

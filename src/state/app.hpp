@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/stop_key.hpp"
 #include "paper/printer_destination.hpp"
 #include "paper/printer_stream.hpp"
 #include "paper/scan_line.hpp"
@@ -19,11 +20,13 @@ inline constexpr const char* setupFileName = "KQSETUP";
 
 // The program-wide state, and the devices it works with.
 struct App {
-  App(Console& c, Disk& d, PrinterStream& p) : console(c), disk(d), printer(p) {}
+  App(Console& c, Disk& d, PrinterStream& p, StopKey& s)
+      : console(c), disk(d), printer(p), stopKey(s) {}
 
   Console& console;
   Disk& disk;
   PrinterStream& printer;
+  StopKey& stopKey;  // the one the printer's port asks too
   SetupRecord setup;
   Booklet booklet;
   PaperKind paperKind = PaperKind::standard;  // the paper of the last print run

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "paper/coupon.hpp"
@@ -65,8 +64,8 @@ TEST(StopKey, AKeyDuringCouponFourOfTenStopsAfterIt) {
 
 // A printer that does not print as it goes (a file) gets whole blocks, and
 // the terminal is not asked for the key at every coupon; a key pressed while
-// a block is written stops the run before the next block, and the job is
-// given up whole, not ended as if it were.
+// a block is written, slowly enough for the next look to come, stops the run
+// before the next block, and the job is given up whole, not ended as if it were.
 TEST(StopKey, AKeyStopsAFileRunBeforeTheNextBlockAndDropsTheJob) {
   test::TestApp rig;
   rig.useDeliveredSetup();
@@ -77,7 +76,7 @@ TEST(StopKey, AKeyStopsAFileRunBeforeTheNextBlockAndDropsTheJob) {
     if (pressedAfter != 0) return;
     pressedAfter = paper.size();
     rig.terminal.type("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a slow disk
+    rig.clock.time += std::chrono::milliseconds(5);  // a slow disk
   };
   rig.app.booklet = sampleBooklet(2000);
   rig.terminal.type(answers(false, PaperKind::blankForms));
@@ -89,7 +88,9 @@ TEST(StopKey, AKeyStopsAFileRunBeforeTheNextBlockAndDropsTheJob) {
   EXPECT_EQ(port.jobsEnded, 0);
   EXPECT_EQ(port.abandonedAs, std::vector<JobEnd>{JobEnd::stopped});
   EXPECT_EQ(rig.app.printer.lastJob().end, JobEnd::stopped);
-  EXPECT_LT(rig.terminal.polls, 2000 / 4);
+  // The run's first look, the one after the slow block, and the one that
+  // finds no more keys typed.
+  EXPECT_EQ(rig.terminal.polls, 3);
 }
 
 }  // namespace

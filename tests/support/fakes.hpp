@@ -73,15 +73,27 @@ class RecordingSpeaker : public Speaker {
   std::vector<Tone> tones;
 };
 
+// Time passes only when a test says so: a wait for a tick change moves it
+// on by a tick, and each reading of the time by `stepPerReading`.
 class FakeClock : public Clock {
  public:
   std::uint64_t ticks() override { return now; }
   void waitTickChange() override {
     ++now;
     ++changesWaited;
+    time += std::chrono::microseconds(static_cast<long>(1e6 / ticksPerSecond));
+  }
+  std::chrono::microseconds elapsed() override {
+    ++readings;
+    const std::chrono::microseconds read = time;
+    time += stepPerReading;
+    return read;
   }
   std::uint64_t now = 1000;
   int changesWaited = 0;
+  std::chrono::microseconds time{0};
+  std::chrono::microseconds stepPerReading{0};
+  int readings = 0;  // readings of the time
 };
 
 // Keeps every byte taken; can refuse the byte at a chosen position.

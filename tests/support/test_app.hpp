@@ -48,12 +48,13 @@ struct TestApp {
   RecordingSpeaker speaker;
   FakeClock clock;
   Console console{terminal, speaker, clock};
+  StopKey stopKey{console, clock};
   PosixDisk realDisk{dir.path().string()};
   TestDisk disk{realDisk};
   CapturePort port;
   std::unique_ptr<PrinterPort> madePort;
   PrinterStream printer;
-  App app{console, disk, printer};
+  App app{console, disk, printer, stopKey};
 };
 
 // The delivered setup file's bytes.
