@@ -17,11 +17,8 @@ namespace {
 std::optional<bool> askReturnCopy(App& app) {
   Console& console = app.console;
   console.clearScreen();
-  console.writeAt(12, 1,
-                  "   Do you want  'PLEASE RETURN THIS COPY ' printed on this batch ? (Y/N)");
-  highlightAt(app, 12, 18, "PLEASE RETURN THIS COPY");
-  highlightAt(app, 12, 69, "Y");
-  highlightAt(app, 12, 71, "N");
+  labelAt(app, 12, 1,
+          "   Do you want  '{PLEASE RETURN THIS COPY} ' printed on this batch ? ({Y}/{N})");
   const std::uint8_t key = console.readKeyFolded();
   if (key == keyCode::esc) return std::nullopt;
   return key == 'Y';
@@ -33,12 +30,9 @@ bool askPaper(App& app) {
   console.clearScreen();
   console.writeAt(9, 31, "FORM TYPE AND SIZE");
   frameAt(app, 10, 23, 14, 56);
-  console.writeAt(11, 24, "(1) 9.5 x 11 inch standard paper");
-  console.writeAt(12, 24, "(2) 9.5 x 3.5 inch blank forms");
-  console.writeAt(13, 24, "(3) 9.5 x 3.5 inch printed forms");
-  highlightAt(app, 11, 25, "1");
-  highlightAt(app, 12, 25, "2");
-  highlightAt(app, 13, 25, "3");
+  labelAt(app, 11, 24, "({1}) 9.5 x 11 inch standard paper");
+  labelAt(app, 12, 24, "({2}) 9.5 x 3.5 inch blank forms");
+  labelAt(app, 13, 24, "({3}) 9.5 x 3.5 inch printed forms");
   for (;;) {
     const std::uint8_t key = console.readKey();
     if (key == keyCode::esc) return false;

@@ -50,10 +50,4 @@ bool retypeAsked(App& app) {
   }
 }
 
-void highlightAt(App& app, int row, int column, std::string_view text) {
-  setPair(app, Pair::highlight);
-  app.console.writeAt(row, column, text);
-  setPair(app, Pair::normal);
-}
-
 }  // namespace kestrano

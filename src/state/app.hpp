@@ -66,9 +66,6 @@ void clearInNormal(App& app);
 // Waits for Esc (false) or R, r taken as R (true); other keys sound the error tones.
 bool retypeAsked(App& app);
 
-// Writes the text in the highlight pair over itself, then returns to the normal pair.
-void highlightAt(App& app, int row, int column, std::string_view text);
-
 // Writes a label whose key letters are marked with braces ("{P}) Print Book",
 // "Press [{1}-{3}]"): the letters in the highlight pair, the rest in the
 // normal pair, the braces left out. The normal pair is current after it.
