@@ -16,7 +16,7 @@ case "$set_name" in
 esac
 
 # What the build reads, and what the program reads at run time (the fonts).
-run_packages=(g++ cmake make pkg-config libncurses-dev libcairo2-dev libfreetype-dev libharfbuzz-dev zlib1g-dev fonts-dejavu-core
+run_packages=(g++ cmake make pkg-config libncurses-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libdeflate-dev fonts-dejavu-core
   fonts-ocr-a libcups2-dev libzint-dev)
 # The tests' tools: GoogleTest, the sanitizer and fuzzer build, clang-tidy and clang-format, the terminal
 # (tmux), page and code readers, a private CUPS scheduler, the package check,

@@ -2,7 +2,7 @@
 
 #include <hb-subset.h>
 #include <hb.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
@@ -28,23 +28,44 @@ enum : int {
   toUnicodeObject,
   cidToGidObject,
   resourcesObject,  // the pages' one resource list: the font and the glyph forms
+  encodingObject,   // the font's codes: one byte a glyph
   firstFreeObject
 };
 
+// A number given in units of 10^-decimals as PDF writes it: no trailing
+// zeros. Done in integers: the content streams hold thousands of numbers a page.
+void appendScaled(std::string& out, long long scaled, int decimals) {
+  static constexpr long long scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const long long scale = scales[decimals];
+  if (scaled < 0) {
+    out += '-';
+    scaled = -scaled;
+  }
+  char digits[24];
+  const auto [end, fault] = std::to_chars(digits, digits + sizeof digits, scaled / scale);
+  out.append(digits, end);
+  long long fraction = scaled % scale;
+  if (fraction == 0) return;
+  int places = decimals;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --places;
+  }
+  out += '.';
+  char text[8];
+  for (int i = places - 1; i >= 0; --i, fraction /= 10)
+    text[i] = static_cast<char>('0' + fraction % 10);
+  out.append(text, static_cast<size_t>(places));
+}
+
+long long thousandths(double value) {
+  return std::llround(value * 1000);
+}
+
+// A number as PDF writes it: at most `decimals` places.
 void appendNumber(std::string& out, double value, int decimals = 3) {
-  char text[40];
-  const auto [end, fault] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  char* last = end;
-  if (decimals > 0) {
-    while (last[-1] == '0') --last;
-    if (last[-1] == '.') --last;
-  }
-  if (last - text == 2 && text[0] == '-' && text[1] == '0') {
-    out += '0';
-    return;
-  }
-  out.append(text, last);
+  static constexpr double scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  appendScaled(out, std::llround(value * scales[decimals]), decimals);
 }
 
 void appendHex(std::string& out, unsigned value, int digits) {
@@ -58,37 +79,43 @@ void appendInteger(std::string& out, long long value) {
   out.append(text, end);
 }
 
-// One compressor for the process, reset for each stream: setting one up
-// costs more than compressing a page.
+// The whole of each stream is at hand, so it is compressed in one call by
+// libdeflate, which does it in less than half zlib's time.
 class Deflater {
  public:
-  Deflater() {
-    if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK)
-      throw DrawingError("zlib could not start");
+  explicit Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+    if (compressor_ == nullptr) throw DrawingError("no memory to compress the PDF");
   }
-  ~Deflater() { deflateEnd(&stream_); }
+  ~Deflater() { libdeflate_free_compressor(compressor_); }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
-  std::string operator()(std::string_view data) {
-    deflateReset(&stream_);
-    std::string out(deflateBound(&stream_, static_cast<uLong>(data.size())), '\0');
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream_.avail_in = static_cast<uInt>(data.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream_.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
-      throw DrawingError("compressing the PDF failed");
-    out.resize(stream_.total_out);
-    return out;
+  // The stream compressed, in a buffer kept for the next one.
+  std::string_view operator()(std::string_view data) {
+    const size_t bound = libdeflate_zlib_compress_bound(compressor_, data.size());
+    if (out_.size() < bound) out_.resize(bound);
+    const size_t size =
+        libdeflate_zlib_compress(compressor_, data.data(), data.size(), out_.data(), out_.size());
+    if (size == 0) throw DrawingError("compressing the PDF failed");
+    return {out_.data(), size};
   }
 
  private:
-  z_stream stream_{};
+  libdeflate_compressor* compressor_;
+  std::string out_;
 };
 
-std::string deflated(std::string_view data) {
-  static thread_local Deflater deflater;
+// A page's stream, at the fastest level: a few per cent bigger than zlib's
+// default, in a third of its time. Valid until the next call.
+std::string_view deflated(std::string_view data) {
+  static thread_local Deflater deflater(1);
+  return deflater(data);
+}
+
+// What is compressed once and written into many documents (the font), as
+// small as it gets. Valid until the next call.
+std::string_view deflatedSmallest(std::string_view data) {
+  static thread_local Deflater deflater(12);
   return deflater(data);
 }
 
@@ -190,11 +217,11 @@ class SubsetCache {
     unsigned int length = 0;
     const char* data = hb_blob_get_data(blob, &length);
     FontSubset made;
-    made.file = deflated(std::string_view(data, length));
+    made.file = deflatedSmallest(std::string_view(data, length));
     made.fileLength = length;
     hb_blob_destroy(blob);
     hb_face_destroy(subset);
-    made.cidToGid = deflated(cidToGid);
+    made.cidToGid = deflatedSmallest(cidToGid);
     size_t hash = std::hash<std::string>{}(key);
     for (int i = 0; i < 6; ++i, hash /= 26) made.tag += static_cast<char>('A' + hash % 26);
     return made;
@@ -214,6 +241,10 @@ class SubsetCache {
 
 GridPdf::GridPdf(const GridFont& font, ByteSink sink, const std::string& title)
     : font_(font), sink_(std::move(sink)), title_(title), objectOffsets_(firstFreeObject, 0) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const GridFont::Glyph& g = font.glyph(static_cast<std::uint8_t>(byte));
+    kinds_[byte] = g.blank ? blankGlyph : g.stretched ? boxGlyph : textGlyph;
+  }
   write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -240,8 +271,7 @@ int GridPdf::startObject(int number) {
 
 void GridPdf::writeStream(int number, std::string_view extra, std::string_view data,
                           bool compress) {
-  const std::string packed = compress ? deflated(data) : std::string();
-  const std::string_view body = compress ? std::string_view(packed) : data;
+  const std::string_view body = compress ? deflated(data) : data;
   startObject(number);
   write("<< /Length " + std::to_string(body.size()) + (compress ? " /Filter /FlateDecode" : ""));
   write(extra);
@@ -256,9 +286,35 @@ void GridPdf::startSheet(double width, double height) {
   content_.clear();
 }
 
-// Each line's glyphs of one kind as one run from its first glyph on, the
-// blank cells between them as moves of the pen; the text glyphs first, then
-// the box glyphs with their stretched matrix.
+namespace {
+
+// A cell's byte in a literal string: the string's delimiters and the escape
+// character escaped, and control bytes in octal, so that no reader takes one
+// for the end of a line.
+void appendLiteral(std::string& out, std::uint8_t byte) {
+  if (byte == '(' || byte == ')' || byte == '\\') {
+    out += '\\';
+    out += static_cast<char>(byte);
+  } else if (byte < 32 || byte == 127) {
+    const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                          static_cast<char>('0' + ((byte >> 3) & 7)),
+                          static_cast<char>('0' + (byte & 7))};
+    out.append(octal, sizeof octal);
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
+
+// Blank cells between glyphs up to this many are written as spaces, a byte
+// each; a longer gap as one move of the pen.
+constexpr int mostSpacesInARun = 8;
+
+}  // namespace
+
+// Each line's glyphs of one kind as one run from its first glyph on, one
+// byte a glyph, each run placed by a move from the one before; the text
+// glyphs first, then the box glyphs, stretched by the font's size and a
+// horizontal scale (inside q and Q, so that the scale stays theirs).
 void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
   const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
   for (const bool stretched : {false, true}) {
@@ -266,41 +322,51 @@ void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
     const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
     const double cellUnits =
         cellWidth * 1000 / matrix.xx;  // the pen's move of one cell, in text space
+    const Kind kind = stretched ? boxGlyph : textGlyph;
     bool started = false;
+    long long runX = 0, runY = 0;  // where the last run began, in thousandths of a point
     for (int line = 0; line < lines; ++line) {
       const std::string& cells = page.lines[static_cast<size_t>(line)];
+      const size_t end = std::min(cells.size(), static_cast<size_t>(gridColumns));
       int pen = -1;  // the column the pen stands at, in the line's run
-      for (size_t column = 0; column < cells.size() && column < static_cast<size_t>(gridColumns);
-           ++column) {
+      for (size_t column = 0; column < end; ++column) {
         const auto byte = static_cast<std::uint8_t>(cells[column]);
-        const GridFont::Glyph& g = font_.glyph(byte);
-        if (g.blank || g.stretched != stretched) continue;
+        if (kinds_[byte] != kind) continue;
         used_[byte] = true;
         const int at = static_cast<int>(column);
         if (!started) {
-          content_ += "BT\n/F 1 Tf\n";
+          content_ += stretched ? "q BT\n/F " : "BT\n/F ";
+          appendNumber(content_, matrix.yy, 6);
+          content_ += " Tf\n";
+          if (matrix.xx != matrix.yy) {
+            appendNumber(content_, 100 * matrix.xx / matrix.yy, 6);
+            content_ += " Tz\n";
+          }
           started = true;
         }
         if (pen < 0) {
-          appendNumber(content_, matrix.xx, 6);
-          content_ += " 0 0 ";
-          appendNumber(content_, matrix.yy, 6);
+          const long long x = thousandths(grid.cellLeft(at));
+          const long long y = thousandths(sheetHeight_ - (grid.lineTop(line) + baseline));
+          appendScaled(content_, x - runX, 3);
           content_ += ' ';
-          appendNumber(content_, grid.cellLeft(at));
-          content_ += ' ';
-          appendNumber(content_, sheetHeight_ - (grid.lineTop(line) + baseline));
-          content_ += " Tm [<";
-        } else if (at > pen) {
-          content_ += '>';
+          appendScaled(content_, y - runY, 3);
+          content_ += " Td [(";
+          runX = x;
+          runY = y;
+        } else if (at - pen <= mostSpacesInARun) {
+          content_.append(static_cast<size_t>(at - pen), ' ');
+          used_[' '] = true;
+        } else {
+          content_ += ')';
           appendNumber(content_, -(at - pen) * cellUnits);
-          content_ += '<';
+          content_ += '(';
         }
-        appendHex(content_, byte, 4);
+        appendLiteral(content_, byte);
         pen = at + 1;
       }
-      if (pen >= 0) content_ += ">]TJ\n";
+      if (pen >= 0) content_ += ")]TJ\n";
     }
-    if (started) content_ += "ET\n";
+    if (started) content_ += stretched ? "ET Q\n" : "ET\n";
   }
 }
 
@@ -378,7 +444,7 @@ void GridPdf::writeFont() {
 
   startObject(fontObject);
   write("<< /Type /Font /Subtype /Type0 /BaseFont " + name +
-        " /Encoding /Identity-H /DescendantFonts [5 0 R] /ToUnicode 8 0 R >>\nendobj\n");
+        " /Encoding 11 0 R /DescendantFonts [5 0 R] /ToUnicode 8 0 R >>\nendobj\n");
   startObject(cidFontObject);
   std::string cid = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
                     " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
@@ -416,7 +482,7 @@ void GridPdf::writeFont() {
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
   std::vector<int> bytes;
   for (int byte = 0; byte < 256; ++byte)
     if (used_[byte]) bytes.push_back(byte);
@@ -425,7 +491,7 @@ void GridPdf::writeFont() {
     map += std::to_string(count) + " beginbfchar\n";
     for (size_t i = first; i < first + count; ++i) {
       map += '<';
-      appendHex(map, static_cast<unsigned>(bytes[i]), 4);
+      appendHex(map, static_cast<unsigned>(bytes[i]), 2);
       map += "> <";
       appendHex(map, cp437Glyph(static_cast<std::uint8_t>(bytes[i])), 4);
       map += ">\n";
@@ -434,6 +500,19 @@ void GridPdf::writeFont() {
   }
   map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
   writeStream(toUnicodeObject, "", map, true);
+
+  // A byte is the glyph's number, which the CIDToGIDMap takes to the subset's glyph.
+  static const std::string byteCodes =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+      "/CMapName /KestranoBytes def\n/CMapType 1 def\n"
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+      "1 begincidrange\n<00> <FF> 0\nendcidrange\n"
+      "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  writeStream(encodingObject,
+              " /Type /CMap /CMapName /KestranoBytes"
+              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
+              byteCodes, false);
 }
 
 // A shape's outline is compressed once for the process: a batch's documents
@@ -445,7 +524,7 @@ void GridPdf::writeShapeForm(int number, const GlyphShape& shape) {
   {
     const std::lock_guard lock(guard);
     std::string& body = packed[&shape];
-    if (body.empty()) body = deflated(shape.pdf);
+    if (body.empty()) body = deflatedSmallest(shape.pdf);
     form = "<< /Length " + std::to_string(body.size()) +
            " /Filter /FlateDecode /Type /XObject /Subtype /Form /BBox [";
     for (const double edge : {-shape.size, -shape.size, 2 * shape.size, 2 * shape.size}) {

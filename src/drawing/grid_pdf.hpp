@@ -63,6 +63,8 @@ class GridPdf : public PageCanvas {
   double sheetHeight_ = 0;
   bool used_[256] = {};                     // the bytes drawn in the document
   std::map<const GlyphShape*, int> forms_;  // each shape's form object
+  enum Kind : std::uint8_t { blankGlyph, textGlyph, boxGlyph };
+  Kind kinds_[256] = {};  // what each byte's glyph is, from the font
 };
 
 }  // namespace kestrano

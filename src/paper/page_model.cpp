@@ -21,14 +21,29 @@ void PageModel::feed(std::string_view bytes) {
   feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// The bytes between the head's moves are printed a run at a time: a job is
+// mostly such runs, and a byte at a time costs a call and a check each.
 void PageModel::feed(std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t byte : bytes) {
-    switch (byte) {
-      case '\r': column_ = 0; break;
-      case '\n': lineFeed(); break;
-      case '\f': formFeed(); break;
-      default: put(byte);
+  const std::uint8_t* at = bytes.data();
+  const std::uint8_t* const end = at + bytes.size();
+  const auto movesTheHead = [](std::uint8_t byte) {
+    return byte == '\r' || byte == '\n' || byte == '\f';
+  };
+  while (at < end) {
+    if (!movesTheHead(*at)) {
+      const std::uint8_t* runEnd = std::find_if(at, end, movesTheHead);
+      put(std::span(at, runEnd));
+      at = runEnd;
+      continue;
     }
+    if (*at == '\r') {
+      column_ = 0;
+    } else if (*at == '\n') {
+      lineFeed();
+    } else {
+      formFeed();
+    }
+    ++at;
   }
 }
 
@@ -36,18 +51,21 @@ void PageModel::finish() {
   if (started_) pageOut();
 }
 
-void PageModel::put(std::uint8_t byte) {
+// Past the line's end the bytes are its new cells, blanks too; over cells
+// already there only what prints takes a cell's place.
+void PageModel::put(std::span<const std::uint8_t> run) {
   started_ = true;
-  if (column_ >= maxColumns) return;
+  const size_t room = static_cast<size_t>(std::max(0, maxColumns - column_));
+  run = run.first(std::min(run.size(), room));
   std::string& cells = page_.lines[static_cast<size_t>(line_)];
-  const auto at = static_cast<size_t>(column_);
-  if (at >= cells.size()) {
-    cells.resize(at + 1, ' ');
-    cells[at] = static_cast<char>(byte);
-  } else if (!isBlankCell(byte)) {
-    cells[at] = static_cast<char>(byte);
+  const auto from = static_cast<size_t>(column_);
+  if (cells.size() < from && !run.empty()) cells.resize(from, ' ');  // a line fed into part-way
+  const size_t over = std::min(run.size(), cells.size() - std::min(cells.size(), from));
+  for (size_t i = 0; i < over; ++i) {
+    if (!isBlankCell(run[i])) cells[from + i] = static_cast<char>(run[i]);
   }
-  ++column_;
+  cells.append(reinterpret_cast<const char*>(run.data()) + over, run.size() - over);
+  column_ += static_cast<int>(run.size());
 }
 
 void PageModel::lineFeed() {

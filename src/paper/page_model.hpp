@@ -59,7 +59,7 @@ class PageModel {
   int line() const { return line_; }          // the head's line on the page being printed, from 0
 
  private:
-  void put(std::uint8_t byte);
+  void put(std::span<const std::uint8_t> run);  // printable bytes, no head moves
   void lineFeed();
   void formFeed();
   void pageOut();

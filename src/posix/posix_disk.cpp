@@ -246,7 +246,7 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   if (present && ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
     throw DeviceError{errno == EROFS ? errorCode::writeProtected : errorCode::pathFileAccess};
   }
-  removeStaleSaveFiles(folder);
+  sweepOnce(folder);
   std::string temporary = temporaryPattern(folder);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) fail(errno, false);
@@ -262,7 +262,7 @@ std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
   const std::string first = names(1);
   checkName(first);
   const std::string folder = folderOf(pathOf(first));
-  removeStaleSaveFiles(folder);
+  sweepOnce(folder);
   std::string temporary = temporaryPattern(folder);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -273,6 +273,12 @@ std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
   fchmod(fd, newFileMode());
   return std::make_unique<NewFdFile>(fd, temporary, names,
                                      [this](const std::string& name) { return pathOf(name); });
+}
+
+// A folder is read through for what runs that are gone left once, not at
+// every file: a batch makes thousands of files in one folder.
+void PosixDisk::sweepOnce(const std::string& folder) {
+  if (swept_.insert(folder).second) removeStaleSaveFiles(folder);
 }
 
 bool PosixDisk::sameFile(const std::string& a, const std::string& b) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <set>
 #include <string>
 
 #include "seams/disk.hpp"
@@ -24,7 +25,9 @@ class PosixDisk : public Disk {
 
  private:
   std::string pathOf(const std::string& name) const;
+  void sweepOnce(const std::string& folder);
   std::string directory_;
+  std::set<std::string> swept_;  // folders cleared of the temporary files of runs that are gone
 };
 
 // The folder of a path ("." for a bare name).

@@ -105,6 +105,7 @@ TEST(PageModel, CarriageReturnLineFeedAndFormFeed) {
       {"LF alone keeps the column", "AB\nCD", {{"AB", "  CD"}}},
       {"CR alone goes back over the line", "ABC\rX", {{"XBC"}}},
       {"a blank struck over leaves the cell", "ABC\r _", {{"A_C"}}},
+      {"a run struck over and on past the line's end", "ABC\r D  E", {{"ADC E"}}},
       {"FF starts the next page at column 1", "AB\fC", {{"AB"}, {"C"}}},
       {"FF on paper nothing reached is no page", "\fA\f\fB\f", {{"A"}, {"B"}}},
       {"a page filled by line feeds, then FF",
