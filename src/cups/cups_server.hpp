@@ -99,7 +99,7 @@ class CupsServer {
   std::string failureMessage() const;
 
  private:
-  static int tick(http_t* http, void* server);
+  static int tick(http_t* http, void* data);
   void showConnection();
 
   http_t* http_ = nullptr;

@@ -49,7 +49,7 @@ class PrivateCups {
 
  private:
   bool readLine(std::string& line, std::chrono::milliseconds limit);
-  std::string command(const std::string& line);
+  std::string command(const std::string& text);
 
   int pid_ = -1;
   int commands_ = -1;  // the harness's standard input
