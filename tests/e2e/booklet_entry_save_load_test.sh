@@ -43,9 +43,7 @@ e2e_keys 2
 e2e_wait_for "Enter Filename:"
 e2e_keys Enter  # no name: the directory list and a second prompt
 e2e_wait_for "Bytes free"
-e2e_screen | grep -q "KQSETUP" || fail "the list does not show KQSETUP"
-e2e_screen | grep -q "mybook" || fail "the list does not show mybook"
-e2e_screen | grep -qF -- "$(printf '%079d' 0 | tr 0 -)" || fail "no row of 79 dashes"
+e2e_expect_screen directory_list --any-order 2 2 18 --mask 3 '[0-9]+ Bytes free'
 e2e_type "mybook"; e2e_keys Enter
 e2e_wait_for "[Press P-E-M]"
 

@@ -73,6 +73,7 @@ e2e_print_booklet 1 --printer pdf:named SAMPLE
 e2e_wait_for "Saved as named/"
 pdf=$(cd "$E2E_DIR" && find named -name '*.pdf')
 e2e_expect_at 25 1 "Saved as $pdf"
+e2e_expect_screen pdf_edit_saved_as --mask 25 '[0-9]{8}-[0-9]{6}'  # the time in the name
 case "$pdf" in named/A-1001-2*-1.pdf) ;; *) fail "the first file is not copy 1: $pdf" ;; esac
 e2e_keys q
 e2e_wait_for "EXIT=0"
@@ -90,7 +91,7 @@ answered=$((($(date +%s%N) - started) / 1000000))
 echo "the stop key answered in ${answered} ms (with the screen's polling)"
 [ "$answered" -lt 400 ] || fail "the stop key took ${answered} ms"
 [ -z "$(ls -A "$E2E_DIR/stopped")" ] || fail "a stopped run left: $(ls -A "$E2E_DIR/stopped")"
-e2e_expect_at 25 1 "$(printf '%79s' '')"
+e2e_expect_screen pdf_edit_after_stop  # no file named on the bottom row
 e2e_keys q
 e2e_wait_for "EXIT=0"
 e2e_sample_booklet 7
@@ -98,6 +99,7 @@ e2e_sample_booklet 7
 # A folder that is not there: the error display, and the program goes on.
 e2e_print_booklet 1 --printer pdf:missing SAMPLE
 e2e_wait_for "Error No. 76"
+e2e_expect_screen pdf_missing_folder
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q

@@ -20,7 +20,7 @@ no_save_files_left() {
 }
 
 # From the main menu: edit the booklet, save it as $1, expect error $2 on the
-# error display, and come back to the main menu.
+# error display, the screen the golden $3, and come back to the main menu.
 save_refused() {
   e2e_keys e
   e2e_wait_for "EDIT INFORMATION"
@@ -29,6 +29,7 @@ save_refused() {
   e2e_type "$1"
   e2e_keys Enter
   e2e_wait_for "Error No. $2 "
+  e2e_expect_screen "$3"
   e2e_keys Enter
   e2e_wait_for "KESTRANO Version 1.1"
 }
@@ -37,8 +38,8 @@ e2e_start_with "ulimit -f 0;" SAMPLE
 e2e_wait_for "[Press P-E-M]"
 e2e_keys m
 e2e_wait_for "KESTRANO Version 1.1"
-save_refused mybook 61  # EFBIG: the disk is full as far as this process may fill it
-save_refused linked 61
+save_refused mybook 61 save_disk_full_plain  # EFBIG: the disk is full as far as this process may fill it
+save_refused linked 61 save_disk_full_linked
 e2e_keys q
 e2e_wait_for "EXIT=0"
 cmp "$E2E_DIR/mybook.before" "$E2E_DIR/mybook" || fail "mybook changed"
@@ -51,8 +52,8 @@ e2e_start SAMPLE
 e2e_wait_for "[Press P-E-M]"
 e2e_keys m
 e2e_wait_for "KESTRANO Version 1.1"
-save_refused KQSETUP 75
-save_refused ./KQSETUP 75
+save_refused KQSETUP 75 save_setup_name_plain
+save_refused ./KQSETUP 75 save_setup_name_with_folder
 e2e_keys q
 e2e_wait_for "EXIT=0"
 cmp "$E2E_SOURCE/data/KQSETUP" "$E2E_DIR/KQSETUP" || fail "the setup file changed"
@@ -60,6 +61,7 @@ no_save_files_left
 e2e_stop
 
 # One temporary file of a process that is gone, one of a process still at its save.
+rm "$E2E_DIR/mybook.before" "$E2E_DIR/target.before"  # names of eight columns and no more, as the list has them
 true &
 gone=$!
 wait "$gone"
@@ -77,6 +79,6 @@ e2e_keys 2
 e2e_wait_for "Enter Filename:"
 e2e_keys Enter
 e2e_wait_for "Bytes free"
-e2e_screen | grep -q "\.dotted" || fail "the list does not show names that begin with a dot"
-e2e_screen | grep -q "kestrano-save" && fail "the list shows a save's temporary file"
+# Names that begin with a dot are listed, a save's temporary files never.
+e2e_expect_screen directory_list_dotted --any-order 2 3 18 --mask 4 '[0-9]+ Bytes free'
 echo "ok"
