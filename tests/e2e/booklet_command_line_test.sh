@@ -17,13 +17,12 @@ e2e_wait_for "EXIT=0"
 e2e_stop
 e2e_start nobook
 e2e_wait_for "Disk File Not Found"
-e2e_expect_at 25 1 "Disk File Not Found. [ENTER] for menu? "
+e2e_expect_screen command_line_missing_booklet
 e2e_keys Enter
 e2e_wait_for "KESTRANO Version 1.1"
 e2e_keys e  # the booklet is empty
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 1 1 "Filename: NOBOOK "
-e2e_expect_at 3 48 "                                "
+e2e_expect_screen command_line_empty_booklet  # the name kept, no customer
 e2e_keys Escape
 e2e_wait_for "KESTRANO Version 1.1"
 e2e_keys q

@@ -18,8 +18,10 @@ e2e_keys R
 e2e_wait_for "ENTER COMPANY NAME...........:"
 e2e_type "AB"; e2e_keys C-z; e2e_type "CD"
 e2e_wait_for "ENTER COMPANY NAME...........: AB→CD"  # byte 26 as the PC shows it
+e2e_expect_screen ctrl_z_letterhead_typed
 for _ in 1 2 3 4; do e2e_keys Enter; done
 e2e_wait_for "COMPANY NAME...........: AB→CD"
+e2e_expect_screen ctrl_z_letterhead_shown
 e2e_keys Escape
 e2e_wait_for "Press [1-2] or [ESC] Menu"
 e2e_keys Escape

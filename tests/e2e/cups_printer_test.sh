@@ -19,6 +19,7 @@ e2e_wait_for "EDIT INFORMATION"
 e2e_wait_for "Sent to coupons as job "
 id=$(e2e_row 25 | sed -n 's/^Sent to coupons as job \([0-9][0-9]*\) *$/\1/p')
 [ -n "$id" ] || fail "the bottom line: $(e2e_row 25)"
+e2e_expect_screen cups_edit_sent_to --mask 25 '[0-9]+$'  # the job id
 raw_listener_wait_for 1
 job=$(find "$RAW_LISTENER_DIR" -name '*.bin' | sort | head -n 1)
 head -c 5 "$job" | grep -q "%PDF-" || fail "the job is not a PDF"
@@ -46,6 +47,7 @@ cmp "$job" "$E2E_DIR/LPT1" || fail "the raw job differs from the printer's bytes
 # A queue that is not there: 57; the program goes on to the main menu.
 print_to cups:nosuchqueue
 e2e_wait_for "Error No. 57"
+e2e_expect_screen cups_no_such_queue
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 
@@ -55,6 +57,7 @@ e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
 print_to cups:coupons
 e2e_wait_for "Device Timeout"
+e2e_expect_screen cups_scheduler_down
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q

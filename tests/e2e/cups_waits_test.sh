@@ -45,11 +45,10 @@ took=$(($(e2e_ms) - start))
 echo "the stop key's answer while a silent scheduler is waited for: $took ms (tmux's round trip included)"
 [ "$took" -le 400 ] || fail "the stop key took $took ms"
 sleep 0.3
-if e2e_screen | grep -qF "Enter Filename"; then fail "the stop key was used again: $(e2e_screen)"; fi
+e2e_expect_screen cups_edit_after_stop  # the stop key was not read again as Save
 e2e_keys s
 e2e_wait_for "Enter Filename:"
-line=$(e2e_screen | grep -F "Enter Filename:")
-grep -Eq 'Enter Filename:[ ?]*$' <<<"$line" || fail "the file name prompt does not start empty: $line"
+e2e_expect_screen cups_file_name_after_stop  # the prompt starts empty
 e2e_keys Escape
 
 # A scheduler that stalls after 3,000 bytes: Device Timeout after a second,
@@ -57,9 +56,7 @@ e2e_keys Escape
 stalling_proxy_start stall 3000
 print_with "CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT KESTRANO_CUPS_TIMEOUT=1"
 e2e_wait_within 4000 "Device Timeout"
-row=$(e2e_row 25)
-[ "${row:0:35}" = "Device Timeout. [ENTER] for menu?  " ] || fail "row 25: $row"
-grep -qF "no answer in 1 s from the print scheduler" <<<"$row" || fail "no words beside it: $row"
+e2e_expect_screen cups_scheduler_stalled  # the scheduler's words beside the message
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 waiting=$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)
@@ -69,7 +66,7 @@ waiting=$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)
 cupsreject -h "$PRIVATE_CUPS_SOCKET" -r "out of toner" coupons
 print_with ""
 e2e_wait_for "Error No. 57"
-grep -qF "print queue coupons refused" <<<"$(e2e_row 25)" || fail "no words beside it: $(e2e_row 25)"
+e2e_expect_screen cups_queue_refused  # CUPS's reason beside the message
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q

@@ -14,6 +14,9 @@ E2E_MASKED="<masked>"
 # count of free bytes): on row ROW only, each match of the extended regular
 # expression REGEX becomes <masked>; every other row, and the rest of that
 # row, is still compared whole.
+#   --joined: rows that tmux wrapped are read as one line (capture-pane -J,
+# blanks at its end dropped), for a line whose length differs from run to run
+# (one that names the source tree's path) and so wraps at different places.
 #   --any-order FROM TO WIDTH: rows FROM to TO hold a list in the order the
 # file system gives (the directory list), which differs between machines:
 # they are cut into cells of WIDTH columns and the cells that are not blank
@@ -22,21 +25,24 @@ E2E_MASKED="<masked>"
 # The screen may still be drawing when this is called: it is read again for
 # up to 2 seconds before it counts as different.
 e2e_expect_screen() {
-  local name=$1 file="$E2E_GOLDEN_DIR/$1.txt" masks=() order=() got i
+  local name=$1 file="$E2E_GOLDEN_DIR/$1.txt" masks=() order=() read=e2e_screen got i
   shift
   while [ $# -gt 0 ]; do
     if [ "$1" = --mask ] && [ $# -ge 3 ] && [[ $2 =~ ^[0-9]+$ ]]; then
       masks+=("$2" "$3")
       shift 3
+    elif [ "$1" = --joined ]; then
+      read=e2e_screen_joined
+      shift
     elif [ "$1" = --any-order ] && [ $# -ge 4 ] && [[ "$2 $3 $4" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]]; then
       order=("$2" "$3" "$4")
       shift 4
     else
-      fail "e2e_expect_screen $name: expected --mask ROW REGEX or --any-order FROM TO WIDTH, got: $*"
+      fail "e2e_expect_screen $name: expected --mask ROW REGEX, --joined or --any-order FROM TO WIDTH, got: $*"
     fi
   done
   for i in $(seq 1 40); do
-    got=$(e2e_screen | e2e_masked "${masks[@]}" | e2e_in_order "${order[@]}")
+    got=$($read | e2e_masked "${masks[@]}" | e2e_in_order "${order[@]}")
     if [ "${KESTRANO_UPDATE_GOLDEN:-}" = 1 ]; then
       mkdir -p "$E2E_GOLDEN_DIR"
       printf '%s\n' "$got" >"$file"
@@ -63,6 +69,13 @@ e2e_expect_shell_only() {
   done
   fail "the pane does not show $want alone"
 }
+
+# The screen with wrapped rows joined, blanks at the ends of lines dropped.
+e2e_screen_joined() { tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | sed -e 's/ *$//'; }
+
+# $1 as an extended regular expression that matches it alone, for a mask of
+# a text known to the test (a folder's path).
+e2e_literal() { printf '%s' "$1" | sed -e 's/[][\\.^$*+?(){}|]/\\&/g'; }
 
 # Standard input with the masks (ROW REGEX pairs) applied: one sed, each
 # substitution bound to its row, with a delimiter no expression holds.

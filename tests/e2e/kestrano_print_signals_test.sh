@@ -60,9 +60,10 @@ print_signalled() {
 # waits at the start; the spooler comes, everything prints, the line goes.
 print_on_terminal --printer spool a.bk b.bk c.bk
 e2e_wait_for "kestrano-print: 0/3 booklets, 0/21 coupons"
+e2e_expect_screen batch_progress_waiting
 start_spooler got
 e2e_wait_for "EXIT=0"
-! e2e_screen | grep -q "booklets," || fail "the progress line stayed"
+e2e_expect_screen batch_progress_blanked  # the progress line did not stay
 last="kestrano-print: 3/3 booklets, 21/21 coupons"
 grep -qF "$(printf '\r%s\r%*s\r' "$last" $((${#last})) '')" "$E2E_DIR/terminal.log" \
   || fail "the last count was not blanked: $(od -c "$E2E_DIR/terminal.log" | tail -5)"

@@ -53,11 +53,18 @@ e2e_start() { e2e_start_with "" "$@"; }
 
 # Like e2e_start, with shell words run in the pane before the program: a
 # limit ("ulimit -f 0;") or variables for it ("LC_ALL=C TERM=dumb").
-e2e_start_with() {
+e2e_start_with() { e2e_pane 80 25 "export TERM=xterm-256color && $(e2e_program_words "$@")"; }
+
+# The shell words that run the program with the arguments after $1, the words
+# before it. The pane's shell reports a program ended by a signal on its own
+# standard error ("Terminated"): that goes nowhere, while the program's
+# standard error is still the terminal, so that the pane shows only what the
+# program wrote and the EXIT= line.
+e2e_program_words() {
   local before=$1 args="" a
   shift
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  e2e_pane 80 25 "export TERM=xterm-256color && $before $(printf '%q' "$E2E_PROGRAM")$args"
+  printf '{ %s %q%s 2>&3 3>&-; } 3>&2 2>/dev/null' "$before" "$E2E_PROGRAM" "$args"
 }
 
 e2e_with_setup() { cp "$E2E_SOURCE/data/KQSETUP" "$E2E_DIR/KQSETUP"; }
@@ -155,16 +162,17 @@ e2e_pid() {
 # stty -a of the pane's terminal.
 e2e_modes() { stty -a -F "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_tty}')"; }
 
-# The pane's terminal is the shell's again: canonical input with echo, the
-# cursor shown, the main screen, the program's frame gone.
+# The pane's terminal is the shell's again, the program having ended with
+# status $1: canonical input with echo, the cursor shown, the main screen, and
+# on it the shell's status line alone.
 e2e_expect_terminal_given_back() {
-  local modes flags
+  local status=$1 modes flags
   modes=$(e2e_modes)
   grep -Eq '(^| )icanon( |$)' <<<"$modes" || fail "not canonical after the program: $modes"
   grep -Eq '(^| )echo( |$)' <<<"$modes" || fail "no echo after the program: $modes"
   flags=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')
   [ "$flags" = "0 1 0" ] || fail "alternate screen, cursor shown, keypad mode: $flags (expected 0 1 0)"
-  if e2e_screen | grep -q "KESTRANO"; then fail "the program's frame is still on the screen"; fi
+  e2e_expect_shell_only "$status"
 }
 
 # The pane's terminal is in the program's raw mode.

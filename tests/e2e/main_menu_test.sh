@@ -25,8 +25,7 @@ case "$(e2e_screen_colours | sed -n 25p)" in
 esac
 e2e_keys n
 sleep 0.3
-e2e_screen | grep -q "ARE YOU SURE" && fail "the question is still shown after N"
-e2e_expect_at 5 21 "1) Create New Booklet"
+e2e_expect_screen main_menu  # the question gone
 
 e2e_keys f
 for i in $(seq 1 100); do [ -s "$E2E_DIR/LPT1" ] && [ "$(wc -c < "$E2E_DIR/LPT1")" -ge 67 ] && break; sleep 0.05; done
@@ -36,6 +35,5 @@ for i in $(seq 1 100); do [ -s "$E2E_DIR/LPT1" ] && [ "$(wc -c < "$E2E_DIR/LPT1"
 
 e2e_keys q
 e2e_wait_for "EXIT=0"
-# The terminal is back: the program's screen is gone, the shell's line is there.
-e2e_screen | grep -q "KESTRANO Version" && fail "the menu is still on the screen after quitting"
+e2e_expect_shell_only 0  # the program's screen is gone, the shell's line is there
 echo "ok"

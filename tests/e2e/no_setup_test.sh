@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start
 e2e_wait_for "EXIT="
-e2e_screen | grep -q "^Error 53" || fail "no report beginning 'Error 53'"
+e2e_expect_screen no_setup_missing --joined --mask 1 "$(e2e_literal "$E2E_SOURCE")"
 report=$(tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | grep '^Error 53')
 case "$report" in
   *"setup file KQSETUP"*"$E2E_SOURCE/data/KQSETUP"*) ;;
@@ -19,6 +19,7 @@ e2e_screen | grep -q "EXIT=0" && fail "the program ended with status 0"
 e2e_stop
 e2e_start --setup OTHER.SET
 e2e_wait_for "EXIT="
+e2e_expect_screen no_setup_named_missing --joined --mask 1 "$(e2e_literal "$E2E_SOURCE")"
 report=$(tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | grep '^Error 53' || true)
 case "$report" in
   *"setup file OTHER.SET in this folder; the delivered one is $E2E_SOURCE/data/KQSETUP"*) ;;
@@ -30,7 +31,7 @@ head -n 6 "$E2E_SOURCE/data/KQSETUP" > "$E2E_DIR/KQSETUP"
 e2e_stop
 e2e_start
 e2e_wait_for "EXIT="
-e2e_screen | grep -q "^Error 62" || fail "no report beginning 'Error 62'"
+e2e_expect_screen no_setup_short --joined --mask 1 "$(e2e_literal "$E2E_SOURCE")"
 
 # Without a terminal: one line, a non-zero status.
 out=$(cd "$E2E_DIR" && "$E2E_PROGRAM" < /dev/null 2>&1) && fail "the program succeeded without a terminal"

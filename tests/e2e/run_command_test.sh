@@ -31,6 +31,9 @@ for i in $(seq 1 200); do
   sleep 0.05
 done
 e2e_wait_for "[F] Form Feed"  # the run is over, on the edit screen
+# The typed folder's name and the time in the PDF's name differ from run to run.
+e2e_expect_screen run_command_saved_as --mask 1 'KESTRANO-TYPED-[A-Z0-9]{6}' \
+  --mask 25 'kestrano-typed-[A-Za-z0-9]{6}' --mask 25 '[0-9]{8}-[0-9]{6}'
 ls "$typed/coupons"/*.pdf >/dev/null 2>&1 || fail "no PDF in the folder typed: $(ls -A "$typed/coupons")"
 [ "$(ls "$E2E_DIR")" = SAMPLE ] || fail "files in the work folder: $(ls "$E2E_DIR")"
 
@@ -43,7 +46,7 @@ e2e_start "${words[@]}"
 e2e_wait_for "[Press P-E-M]"
 e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
-e2e_expect_at 1 1 "Filename: SAMPLE"
+e2e_expect_screen run_command_sample_edit  # the sample of the work folder
 # A setup change is saved into the setup file typed, not into the work folder.
 e2e_keys Escape
 e2e_wait_for "Choose with the keys shown."
@@ -53,6 +56,7 @@ e2e_keys y
 e2e_wait_for "HORIZONTAL LINE STYLE"
 e2e_keys 2 Escape
 e2e_wait_for "Choose with the keys shown."
+e2e_expect_screen main_menu
 [ "$(sed -n 7p "$typed/my/KQSETUP" | tr -d '\r')" = 45 ] || fail "the dashed line is not in the setup file typed"
 [ ! -e "$E2E_DIR/KQSETUP" ] || fail "a KQSETUP was written in the work folder"
 

@@ -43,7 +43,7 @@ for case in TERM:143 HUP:129 INT:130 SEGV:139 QUIT:131; do
   e2e_expect_raw
   kill "-$sig" "$(e2e_pid)"
   e2e_wait_within 1000 "EXIT=$status"
-  e2e_expect_terminal_given_back
+  e2e_expect_terminal_given_back "$status"
   e2e_stop
 done
 
@@ -51,14 +51,14 @@ start_saving_to_fifo
 kill -TERM "$pid"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended with its save still to do"
-e2e_screen | grep -q "EXIT=" && fail "the program ended with its save still to do"
+e2e_expect_screen signals_saving_to_fifo  # still at its save, and still on its screen
 cat "$E2E_DIR/spool" > "$E2E_DIR/read-from-spool" &
 reader=$!
 e2e_started "$reader"
 e2e_wait_within 1000 "EXIT=143"
 wait "$reader"
 cmp "$E2E_DIR/SAMPLE" "$E2E_DIR/read-from-spool" || fail "the FIFO's reader did not get the whole booklet"
-e2e_expect_terminal_given_back
+e2e_expect_terminal_given_back 143
 e2e_stop
 
 start_saving_to_fifo
@@ -67,5 +67,5 @@ sleep 0.3
 kill -0 "$pid" 2>/dev/null || fail "one signal ended the program with its save still to do"
 kill -TERM "$pid"
 e2e_wait_within 1000 "EXIT=143"
-e2e_expect_terminal_given_back
+e2e_expect_terminal_given_back 143
 echo "ok"

@@ -31,6 +31,7 @@ for _ in $(seq 1 200); do [ -e "$E2E_DIR/stalled" ] && break; sleep 0.05; done
 sleep 0.3
 e2e_keys x
 e2e_wait_for "EDIT INFORMATION"
+e2e_expect_screen stopped_run_edit
 python3 - "$E2E_DIR/whole.prn" "$E2E_DIR/got.prn" <<'PY' || fail "the stopped run is not whole coupons"
 import sys
 whole, got = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()

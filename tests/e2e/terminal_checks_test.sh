@@ -11,28 +11,23 @@ for case in "dumb|cannot move the cursor" "kq-no-such-terminal|is not one this s
   term=${case%%|*} why=${case#*|}
   e2e_pane 80 25 "TERM=$term $(printf '%q' "$E2E_PROGRAM") 2>refusal"
   e2e_wait_for "EXIT="
-  [ "$(e2e_screen | grep -v '^$')" = "EXIT=2" ] || fail "TERM=$term: something was drawn, or the status is not 2"
+  e2e_expect_shell_only 2  # nothing was drawn
   [ "$(cat "$E2E_DIR/refusal")" = "kestrano: the terminal (TERM=$term) $why$advice" ] ||
     fail "TERM=$term: the refusal reads: $(cat "$E2E_DIR/refusal")"
   e2e_stop
 done
 
-# Row $1 from column 19, the main menu's frame, with the corners and lines given.
-expect_frame() {
-  local corners=$1 hline=$2 vline=$3 top
-  top="${corners:0:1}$(printf '%38s' '' | tr ' ' "$hline")${corners:1:1}"
-  e2e_expect_at 4 19 "$top"
-  e2e_expect_at 5 19 "$vline 1) Create New Booklet                $vline"
-  e2e_expect_at 13 19 "${corners:2:1}$(printf '%38s' '' | tr ' ' "$hline")${corners:3:1}"
+# The main menu is the golden $1, and no byte of it is outside ASCII.
+expect_menu() {
+  e2e_expect_screen "$1"
   [ -z "$(e2e_screen | tr -d '\n -~')" ] || fail "the screen holds bytes outside ASCII"
 }
 
 # tmux shows a line-drawing cell as its acsc key, inside the shift to that set.
 e2e_start_with "LC_ALL=C LANG=C"
 e2e_wait_for "KESTRANO Version 1.1"
-expect_frame lkmj q x
+expect_menu main_menu_line_drawing  # corners lkmj, lines q and x; the heading's double rule q too
 e2e_screen_colours | sed -n 4p | grep -q $'\016lqqq' || fail "the frame is not in the terminal's line-drawing set"
-e2e_expect_at 2 28 "qqqqqqqqqqqqqqqqqqqqqqq"  # the heading's double rule
 e2e_stop
 
 # The same terminal without line drawing, from its own terminfo entry.
@@ -42,6 +37,5 @@ tic -x -o "$E2E_DIR/terminfo" "$E2E_DIR/kq-plain.src"
 TERMINFO="$E2E_DIR/terminfo" infocmp kq-plain | grep -q acsc && fail "the plain terminal still has line drawing"
 e2e_start_with "TERMINFO=$(printf '%q' "$E2E_DIR/terminfo") TERM=kq-plain LC_ALL=C LANG=C"
 e2e_wait_for "KESTRANO Version 1.1"
-expect_frame ++++ - "|"
-e2e_expect_at 2 28 "-----------------------"
+expect_menu main_menu_plain_ascii  # corners +, lines - and |
 echo "ok"

@@ -4,17 +4,18 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
-e2e_pane 60 20 "TERM=xterm-256color $(printf '%q' "$E2E_PROGRAM")"
+e2e_pane 60 20 "$(e2e_program_words TERM=xterm-256color)"
 e2e_wait_for "at least 80 columns by 25 rows"
+e2e_expect_screen too_small_60x20
 e2e_keys x  # keys wait while the terminal is too small
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "KESTRANO Version 1.1"
-e2e_expect_at 14 22 "Press [1-8]   [E] Edit   [P] Print"
+e2e_expect_screen main_menu  # drawn whole at the new size, the key typed while small not taken as a choice
 
 pid=$(pgrep -f -n "^$E2E_PROGRAM\$")
 kill -TERM "$pid"
 e2e_wait_for "EXIT=143"
-e2e_screen | grep -q "KESTRANO Version" && fail "the menu is still on the screen after SIGTERM"
+e2e_expect_shell_only 143
 [ "$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{alternate_on}')" = 0 ] || fail "the terminal is still in the program's screen"
 
 e2e_stop
@@ -23,4 +24,5 @@ e2e_wait_for "KESTRANO Version 1.1"
 pid=$(pgrep -f -n "^$E2E_PROGRAM\$")
 kill -HUP "$pid"
 e2e_wait_for "EXIT=129"
+e2e_expect_shell_only 129
 echo "ok"

@@ -29,12 +29,10 @@ type_name_under() {
 bells() { tr -cd '\a' <"$E2E_DIR/terminal.log" | wc -c; }
 
 type_name_under C.UTF-8
-e2e_expect_at 15 5 "Enter Customer's Name:         abécd"
-e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
+e2e_expect_screen typed_name_utf8  # the é kept
 [ "$(bells)" -eq 0 ] || fail "a tone for a character of the locale"
 
 type_name_under C
-e2e_expect_at 15 5 "Enter Customer's Name:         abcd "
-e2e_expect_at 16 5 "Enter Maximum No. of Payments: 12"
+e2e_expect_screen typed_name_c_locale  # its two bytes dropped, the rest kept
 [ "$(bells)" -eq 1 ] || fail "$(bells) tones for the two bytes of one character (expected 1)"
 echo "ok"
