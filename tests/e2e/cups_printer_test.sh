@@ -57,7 +57,7 @@ e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
 print_to cups:coupons
 e2e_wait_for "Device Timeout"
-e2e_expect_screen cups_scheduler_down
+e2e_expect_screen cups_scheduler_down --mask 25 '/.*$'  # the scheduler's socket, under TMPDIR
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q
