@@ -57,9 +57,7 @@ std::vector<std::string> readBookletFiles(Disk& disk, const std::vector<std::str
   for (const std::string& name : names) {
     NamedBooklet named{name, {}};
     try {
-      const auto file = disk.openRead(name);
-      ItemReader reader(*file);
-      readBookletFile(reader, named.booklet);
+      loadBookletFile(disk, name, named.booklet);
     } catch (const DeviceError& error) {
       failures.push_back(name + ": " + readFailure(error.code, "booklet file"));
       continue;

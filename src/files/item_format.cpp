@@ -127,4 +127,21 @@ void ItemWriter::endLine() {
   lineStarted_ = false;
 }
 
+void readItemFile(Disk& disk, const std::string& name,
+                  const std::function<void(ItemReader&)>& read) {
+  const auto file = disk.openRead(name);
+  ItemReader reader(*file);
+  read(reader);
+}
+
+void writeItemFile(Disk& disk, const std::string& name,
+                   const std::function<void(ItemWriter&)>& write) {
+  // Only close() puts the new file in the old one's place: a failure before
+  // it destroys the file unclosed.
+  const auto file = disk.create(name);
+  ItemWriter writer(*file);
+  write(writer);
+  file->close();
+}
+
 }  // namespace kestrano

@@ -5,6 +5,7 @@
 // 16-digit number text, lines ended by carriage return and line feed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,16 @@ class ItemWriter {
   std::string line_;
   bool lineStarted_ = false;
 };
+
+// The file `name` on the disk, read by `read`. A failure throws its DeviceError.
+void readItemFile(Disk& disk, const std::string& name,
+                  const std::function<void(ItemReader&)>& read);
+
+// The file `name` on the disk, written by `write`: the new file takes the old
+// one's place only when it is whole; a failure throws its DeviceError and
+// leaves the old file as it was.
+void writeItemFile(Disk& disk, const std::string& name,
+                   const std::function<void(ItemWriter&)>& write);
 
 // Visitors of a record's field list (record_fields.hpp): each field read
 // from the reader, or written by the writer line by line.

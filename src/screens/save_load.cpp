@@ -43,11 +43,7 @@ void announce(App& app, std::string_view doing) {
 
 Next loadNamed(App& app) {
   announce(app, "Loading ");
-  {
-    const auto file = app.disk.openRead(app.booklet.fileName);
-    ItemReader reader(*file);
-    readBookletFile(reader, app.booklet);
-  }
+  loadBookletFile(app.disk, app.booklet.fileName, app.booklet);
   return {bookletActionMenu};
 }
 
@@ -60,12 +56,7 @@ Next saveBooklet(App& app) {
   if (app.disk.sameFile(app.booklet.fileName, app.setupPath)) {
     throw DeviceError{errorCode::pathFileAccess};
   }
-  // The old file is replaced only by close(); on a failure the file object is
-  // destroyed unclosed and the old booklet file stays as it was.
-  const auto file = app.disk.create(app.booklet.fileName);
-  ItemWriter writer(*file);
-  writeBookletFile(writer, app.booklet);
-  file->close();
+  saveBookletFile(app.disk, app.booklet.fileName, app.booklet);
   return {bookletActionMenu};
 }
 

@@ -4,8 +4,11 @@
 
 #include <cfloat>
 #include <cstring>
+#include <filesystem>
 
 #include "rules/device_error.hpp"
+#include "support/disk_folder.hpp"
+#include "support/error_code.hpp"
 #include "support/memory_files.hpp"
 #include "support/sample_booklet.hpp"
 
@@ -134,6 +137,30 @@ TEST(BookletFile, NumbersBeyondTheFieldsAreBroughtToTheNearestEnd) {
     EXPECT_EQ(b.regularPayment, c.regularPayment) << c.payment;
     EXPECT_EQ(b.paymentCount, c.paymentCount) << c.count;
   }
+}
+
+// On a disk: saved and loaded back whole; a save that fails part-way leaves
+// the old file and nothing else, and a missing file is error 53.
+TEST(BookletFileOnADisk, SavedWholeOrNotAtAll) {
+  test::DiskFolder f;
+  const Booklet sample = sampleBooklet(12);
+  saveBookletFile(f.disk, "LOAN", sample);
+  EXPECT_EQ(f.dir.read("LOAN"), sampleFile);
+  Booklet loaded;
+  loadBookletFile(f.disk, "LOAN", loaded);
+  EXPECT_EQ(loaded, sample);
+
+  Booklet changed = sample;
+  changed.customerName = "SOMEONE ELSE";
+  f.disk.failWrite = 2;  // the second of the three lines
+  f.disk.code = errorCode::diskFull;
+  EXPECT_EQ(test::errorCodeOf([&] { saveBookletFile(f.disk, "LOAN", changed); }),
+            errorCode::diskFull);
+  EXPECT_EQ(f.dir.read("LOAN"), sampleFile);
+  const std::filesystem::directory_iterator entries(f.dir.path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
+
+  EXPECT_EQ(test::errorCodeOf([&] { loadBookletFile(f.disk, "NONE", loaded); }), 53);
 }
 
 }  // namespace

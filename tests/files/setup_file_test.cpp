@@ -8,18 +8,15 @@
 #include <filesystem>
 
 #include "files/setup_format.hpp"
-#include "posix/posix_disk.hpp"
 #include "rules/device_error.hpp"
+#include "support/disk_folder.hpp"
 #include "support/error_code.hpp"
-#include "support/fakes.hpp"
 #include "support/memory_files.hpp"
 
 namespace kestrano {
 namespace {
 
 using test::errorCodeOf;
-using test::TempDir;
-using test::TestDisk;
 
 using test::MemoryInput;
 using test::MemoryOutput;
@@ -157,10 +154,7 @@ TEST(ItemReader, NumbersBeyondTheirFieldsComeToTheNearestEnd) {
 }
 
 // The setup file in a folder of its own, on a disk that can fail.
-struct SetupFolder {
-  TempDir dir;
-  PosixDisk realDisk{dir.path().string()};
-  TestDisk disk{realDisk};
+struct SetupFolder : test::DiskFolder {
   SetupRecord setup;
   int load() {
     return errorCodeOf([&] { loadSetupFile(disk, "KQSETUP", setup); });
