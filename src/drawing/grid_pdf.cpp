@@ -385,25 +385,41 @@ void GridPdf::endSheet() {
   content_.clear();
 }
 
+// The modules as an image mask of one sample a module, painted in black: a
+// few bytes a code, where rectangles take a dozen a bar to write and compress.
 void GridPdf::fillModules(const ModuleGrid& grid, std::span<const ModuleRun> runs) {
   if (runs.empty()) return;
+  int columns = 0, rows = 0;
+  for (const ModuleRun& r : runs) {
+    columns = std::max(columns, r.column + r.columns);
+    rows = std::max(rows, r.row + r.rows);
+  }
+  const size_t rowBytes = (static_cast<size_t>(columns) + 7) / 8;
+  std::vector<std::uint8_t> dark(rowBytes * static_cast<size_t>(rows));
+  for (const ModuleRun& r : runs) {
+    for (int row = r.row; row < r.row + r.rows; ++row) {
+      std::uint8_t* line = dark.data() + static_cast<size_t>(row) * rowBytes;
+      for (int column = r.column; column < r.column + r.columns; ++column)
+        line[column / 8] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
+    }
+  }
+  // The image's unit square stretched over the modules, its first row at the top.
   content_ += "q ";
-  appendNumber(content_, grid.moduleWidth, 4);
+  appendNumber(content_, columns * grid.moduleWidth, 4);
   content_ += " 0 0 ";
-  appendNumber(content_, -grid.moduleHeight, 4);  // rows run down the page
+  appendNumber(content_, rows * grid.moduleHeight, 4);
   content_ += ' ';
   appendNumber(content_, grid.left, 4);
   content_ += ' ';
-  appendNumber(content_, sheetHeight_ - grid.top, 4);
-  content_ += " cm\n";
-  for (const ModuleRun& r : runs) {
-    for (const int v : {r.column, r.row, r.columns, r.rows}) {
-      appendInteger(content_, v);
-      content_ += ' ';
-    }
-    content_ += "re\n";
-  }
-  content_ += "f Q\n";
+  appendNumber(content_, sheetHeight_ - grid.top - rows * grid.moduleHeight, 4);
+  content_ += " cm\nBI /W ";
+  appendInteger(content_, columns);
+  content_ += " /H ";
+  appendInteger(content_, rows);
+  // In hexadecimal, so that no byte of the samples reads as the image's end.
+  content_ += " /IM true /D [1 0] /F /AHx ID\n";
+  for (const std::uint8_t byte : dark) appendHex(content_, byte, 2);
+  content_ += ">\nEI Q\n";
 }
 
 // The pen moves in whole thousandths of a point, so that its steps add up

@@ -36,7 +36,7 @@ class GridPdf : public PageCanvas {
   void startSheet(double width, double height);
   void drawCells(const Page& page, const CellGrid& grid);
   void endSheet();
-  // The modules in the grid's own units, as whole numbers.
+  // The modules as an image mask of one sample a module.
   void fillModules(const ModuleGrid& grid, std::span<const ModuleRun> runs) override;
   // Each shape is a form written once in the document, drawn from one pen
   // that moves from shape to shape.

@@ -170,10 +170,10 @@ std::vector<std::string> inkMissing(const test::Picture& from, const test::Pictu
 }
 
 // The direct PDF writer draws codes with operators of its own (the modules
-// in their grid's units, each glyph of the text a form drawn from a moving
-// pen): its page, drawn by poppler, carries the ink of cairo's picture of the
-// same codes, to a pixel at 300 dpi, and no other. The page compared is a
-// second document's, which takes its glyph forms from what the first made.
+// as an image mask, each glyph of the text a form drawn from a moving pen): its page, drawn by
+// poppler, carries the ink of cairo's picture of the same codes, to a pixel at 300 dpi, and no
+// other. The page compared is a second document's, which takes its glyph forms from what the first
+// made.
 TEST(PaymentCodeDrawing, TheDirectPdfDrawsTheCodesAsCairoDoes) {
   const std::vector<PlacedCode> codes = pageOfCodes();
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2550, 3300));
