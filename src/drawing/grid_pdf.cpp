@@ -422,6 +422,26 @@ void GridPdf::fillModules(const ModuleGrid& grid, std::span<const ModuleRun> run
   content_ += ">\nEI Q\n";
 }
 
+// A length in thousandths of a point, as the PDF's decimal number.
+void appendThousandths(std::string& out, long long value) {
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  appendInteger(out, value / 1000);
+  if (long long fraction = value % 1000; fraction != 0) {
+    int digits = 3;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    out += '.';
+    for (long long place = digits == 3 ? 100 : digits == 2 ? 10 : 1; fraction < place; place /= 10)
+      out += '0';  // the fraction's leading zeros
+    appendInteger(out, fraction);
+  }
+}
+
 // The pen moves in whole thousandths of a point, so that its steps add up
 // to each shape's place exactly.
 void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
@@ -429,27 +449,33 @@ void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
   content_ += "q";
   long long penX = 0, penY = 0;  // thousandths of a point, y running up
   for (const PlacedShape& placed : shapes) {
-    int& form = forms_[placed.shape];
-    if (form == 0) {
-      form = static_cast<int>(objectOffsets_.size());
-      objectOffsets_.push_back(0);
-    }
     const long long x = std::llround(placed.x * 1000);
     const long long y = std::llround((sheetHeight_ - placed.y) * 1000);
     if (x != penX || y != penY) {
       content_ += " 1 0 0 1 ";
-      appendNumber(content_, static_cast<double>(x - penX) / 1000);
+      appendThousandths(content_, x - penX);
       content_ += ' ';
-      appendNumber(content_, static_cast<double>(y - penY) / 1000);
+      appendThousandths(content_, y - penY);
       content_ += " cm";
       penX = x;
       penY = y;
     }
     content_ += " /g";
-    appendInteger(content_, form);
+    appendInteger(content_, formOf(placed.shape));
     content_ += " Do";
   }
   content_ += " Q\n";
+}
+
+// A document draws a few shapes: they are looked for one by one.
+int GridPdf::formOf(const GlyphShape* shape) {
+  for (const auto& [known, form] : forms_) {
+    if (known == shape) return form;
+  }
+  const int form = static_cast<int>(objectOffsets_.size());
+  objectOffsets_.push_back(0);
+  forms_.emplace_back(shape, form);
+  return form;
 }
 
 void GridPdf::writeFont() {
@@ -561,10 +587,7 @@ void GridPdf::finish() {
   std::string resources = "<< /Font << /F 4 0 R >>";
   if (!forms_.empty()) {
     resources += " /XObject <<";
-    std::vector<std::pair<int, const GlyphShape*>> inOrder;  // the same document every time
-    for (const auto& [shape, form] : forms_) inOrder.emplace_back(form, shape);
-    std::sort(inOrder.begin(), inOrder.end());
-    for (const auto& [form, shape] : inOrder) {
+    for (const auto& [shape, form] : forms_) {  // in the order of their numbers
       resources += " /g" + std::to_string(form) + ' ' + std::to_string(form) + " 0 R";
       writeShapeForm(form, *shape);
     }

@@ -49,6 +49,7 @@ class GridPdf : public PageCanvas {
   int startObject(int number = 0);  // 0: the next free number
   void writeStream(int number, std::string_view extra, std::string_view data, bool compress);
   void writeFont();
+  int formOf(const GlyphShape* shape);
   void writeShapeForm(int number, const GlyphShape& shape);
 
   const GridFont& font_;
@@ -61,8 +62,8 @@ class GridPdf : public PageCanvas {
   std::string out_;      // bytes not yet handed to the sink
   double sheetWidth_ = 0;
   double sheetHeight_ = 0;
-  bool used_[256] = {};                     // the bytes drawn in the document
-  std::map<const GlyphShape*, int> forms_;  // each shape's form object
+  bool used_[256] = {};                                   // the bytes drawn in the document
+  std::vector<std::pair<const GlyphShape*, int>> forms_;  // each shape's form object
   enum Kind : std::uint8_t { blankGlyph, textGlyph, boxGlyph };
   Kind kinds_[256] = {};  // what each byte's glyph is, from the font
 };

@@ -3,11 +3,11 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,7 +91,10 @@ std::optional<Modules> encodeModules(const Symbology& symbology, std::string_vie
 
 // The Code 128 text's font at a style's size, measured without hinting so
 // that its sizes are the same on every surface; made once for the life of
-// the process, with the shapes of the glyphs it has drawn.
+// the process. Each printable ASCII character's glyph is looked up, measured
+// and shaped on its first use: a code's text is then laid out as cairo lays
+// it out (one glyph a character, each from the last one's advance), without
+// asking cairo again.
 class TextFont {
  public:
   // The style's font; the caller holds `guard` while it uses it.
@@ -103,7 +106,9 @@ class TextFont {
   }
 
   ~TextFont() {
-    for (auto& [glyph, shape] : shapes_) cairo_surface_destroy(shape.recording);
+    for (const Character& c : characters_) {
+      if (c.shape) cairo_surface_destroy(c.shape->recording);
+    }
     cairo_scaled_font_destroy(scaled_);
     cairo_font_options_destroy(options_);
     cairo_font_face_destroy(face_);
@@ -113,30 +118,43 @@ class TextFont {
 
   static inline std::mutex guard;
 
-  // The text's glyph shapes from a pen at (0, 0), and its line; false when
-  // the font cannot be used.
+  // The glyph shapes of a printable ASCII text from a pen at (0, 0), and its
+  // line; false when the font cannot be used.
   bool layOut(std::string_view text, std::vector<PlacedShape>& shapes,
               PaymentCodeSymbol::TextLine& line) {
     if (cairo_scaled_font_status(scaled_) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled_, 0, 0, text.data(), static_cast<int>(text.size()),
-                                         &glyphs, &count, nullptr, nullptr,
-                                         nullptr) != CAIRO_STATUS_SUCCESS) {
-      return false;
-    }
-    cairo_text_extents_t ink;
-    cairo_scaled_font_glyph_extents(scaled_, glyphs, count, &ink);
-    line = {extents_.ascent, extents_.ascent + extents_.descent, std::min(0.0, ink.x_bearing),
-            std::max(ink.x_advance, ink.x_bearing + ink.width)};
     shapes.clear();
-    for (const cairo_glyph_t& g : std::span(glyphs, static_cast<size_t>(count)))
-      shapes.push_back({&shapeOf(g.index), g.x, g.y});
-    cairo_glyph_free(glyphs);
+    double pen = 0;
+    double inkLeft = 0, inkRight = 0;  // of the glyphs that have ink
+    bool inked = false;
+    for (const char ch : text) {
+      if (ch < firstCharacter || ch > lastCharacter) return false;
+      const Character& c = character(ch);
+      if (!c.shape) return false;
+      shapes.push_back({c.shape.get(), pen, 0});
+      if (c.ink.width > 0 && c.ink.height > 0) {
+        const double left = pen + c.ink.x_bearing, right = left + c.ink.width;
+        inkLeft = inked ? std::min(inkLeft, left) : left;
+        inkRight = inked ? std::max(inkRight, right) : right;
+        inked = true;
+      }
+      pen += c.ink.x_advance;
+    }
+    line = {extents_.ascent, extents_.ascent + extents_.descent, std::min(0.0, inkLeft),
+            std::max(pen, inkRight)};
     return true;
   }
 
  private:
+  static constexpr char firstCharacter = ' ';
+  static constexpr char lastCharacter = '~';
+
+  struct Character {
+    bool looked = false;
+    cairo_text_extents_t ink{};  // of its glyph alone, at the pen
+    std::unique_ptr<GlyphShape> shape;
+  };
+
   explicit TextFont(const PaymentCodeStyle& style) {
     face_ = cairo_font_face_reference(style.textFace ? style.textFace
                                                      : GridFont::shared(gridFontPath()).face());
@@ -151,18 +169,28 @@ class TextFont {
     cairo_scaled_font_extents(scaled_, &extents_);
   }
 
-  const GlyphShape& shapeOf(unsigned long glyph) {
-    auto found = shapes_.find(glyph);
-    if (found == shapes_.end())
-      found = shapes_.emplace(glyph, makeGlyphShape(scaled_, glyph)).first;
-    return found->second;
+  // Its glyph, measured and shaped; no shape when cairo has no glyph for it.
+  const Character& character(char ch) {
+    Character& c = characters_[static_cast<size_t>(ch - firstCharacter)];
+    if (c.looked) return c;
+    c.looked = true;
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled_, 0, 0, &ch, 1, &glyphs, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1) {
+      cairo_scaled_font_glyph_extents(scaled_, glyphs, 1, &c.ink);
+      c.shape = std::make_unique<GlyphShape>(makeGlyphShape(scaled_, glyphs[0].index));
+    }
+    cairo_glyph_free(glyphs);
+    return c;
   }
 
   cairo_font_face_t* face_ = nullptr;  // held, so that no other face takes its address
   cairo_font_options_t* options_ = nullptr;
   cairo_scaled_font_t* scaled_ = nullptr;
   cairo_font_extents_t extents_{};
-  std::map<unsigned long, GlyphShape> shapes_;  // by glyph index
+  std::array<Character, lastCharacter - firstCharacter + 1> characters_{};
 };
 
 // Where each part goes, in points from the box's top left corner.
