@@ -422,26 +422,6 @@ void GridPdf::fillModules(const ModuleGrid& grid, std::span<const ModuleRun> run
   content_ += ">\nEI Q\n";
 }
 
-// A length in thousandths of a point, as the PDF's decimal number.
-void appendThousandths(std::string& out, long long value) {
-  if (value < 0) {
-    out += '-';
-    value = -value;
-  }
-  appendInteger(out, value / 1000);
-  if (long long fraction = value % 1000; fraction != 0) {
-    int digits = 3;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
-    out += '.';
-    for (long long place = digits == 3 ? 100 : digits == 2 ? 10 : 1; fraction < place; place /= 10)
-      out += '0';  // the fraction's leading zeros
-    appendInteger(out, fraction);
-  }
-}
-
 // The pen moves in whole thousandths of a point, so that its steps add up
 // to each shape's place exactly.
 void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
@@ -449,13 +429,13 @@ void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
   content_ += "q";
   long long penX = 0, penY = 0;  // thousandths of a point, y running up
   for (const PlacedShape& placed : shapes) {
-    const long long x = std::llround(placed.x * 1000);
-    const long long y = std::llround((sheetHeight_ - placed.y) * 1000);
+    const long long x = thousandths(placed.x);
+    const long long y = thousandths(sheetHeight_ - placed.y);
     if (x != penX || y != penY) {
       content_ += " 1 0 0 1 ";
-      appendThousandths(content_, x - penX);
+      appendScaled(content_, x - penX, 3);
       content_ += ' ';
-      appendThousandths(content_, y - penY);
+      appendScaled(content_, y - penY, 3);
       content_ += " cm";
       penX = x;
       penY = y;
