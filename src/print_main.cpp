@@ -37,9 +37,7 @@ int runPrinting(const BatchCommandLine& line, const SayLine& say) {
 
 int main(int argc, char** argv) {
   using namespace kestrano;
-  const ProgramShape shape{.name = "kestrano-print",
-                           .escapedLines = true,
-                           .usageHint = " (see --help)",
-                           .usage = batchUsageText};
+  const ProgramShape shape{
+      .name = "kestrano-print", .usageHint = " (see --help)", .usage = batchUsageText};
   return runMain(argc, argv, shape, readBatchCommandLine, runPrinting);
 }

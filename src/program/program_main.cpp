@@ -17,12 +17,10 @@
 namespace kestrano {
 namespace {
 
+// The lines carry names as typed and booklets' texts: every control in them
+// is shown as an escape (and every character past ASCII, where the terminal's
+// encoding is not UTF-8), so that no byte of them works on the terminal.
 SayLine sayerFor(const ProgramShape& shape) {
-  if (!shape.escapedLines) {
-    return [name = shape.name](const std::string& line) {
-      std::fprintf(stderr, "%s: %s\n", name, line.c_str());
-    };
-  }
   std::setlocale(LC_CTYPE, "");
   const bool utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return [name = shape.name, utf8Terminal](const std::string& line) {

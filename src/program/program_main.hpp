@@ -18,11 +18,7 @@ using SayLine = std::function<void(const std::string&)>;
 
 // How a program differs in what the shared main does.
 struct ProgramShape {
-  const char* name;  // begins every line on standard error, and the --version line
-  // The lines carry names as typed and booklets' texts: every control in
-  // them is shown as an escape (and every character past ASCII, where the
-  // terminal's encoding is not UTF-8).
-  bool escapedLines = false;
+  const char* name;            // begins every line on standard error, and the --version line
   const char* usageHint = "";  // follows a refused command line or environment
   std::string (*usage)(const std::string& deliveredSetup) = nullptr;
 };

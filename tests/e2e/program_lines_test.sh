@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What both programs say before any work, byte for byte: --version and --help
 # on standard output with status 0, a refused command line or environment in
-# one line on standard error with status 2. kestrano-print shows a control
-# or, outside UTF-8, a character past ASCII in a line as an escape.
+# one line on standard error with status 2. Both show a control or, outside
+# UTF-8, a character past ASCII in a line as an escape.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_SOURCE/tests/batch/print_lib.sh"
 
@@ -29,6 +29,8 @@ cases=(
   "C.UTF-8|kestrano-print --bogus a.bk|2|kestrano-print: unknown option '--bogus' (see --help)"
   "C.UTF-8|env KESTRANO_PRINTER=nowhere:y kestrano-print a.bk|2|kestrano-print: unknown printer 'nowhere:y' in KESTRANO_PRINTER: $printers (see --help)"
   $'C.UTF-8|kestrano-print --b\e[31m|2|kestrano-print: unknown option \'--b\\e[31m\' (see --help)'
+  $'C.UTF-8|kestrano --b\e]0;T\a|2|kestrano: unknown option \'--b\\e]0;T\\a\' (see --help)'
+  "C|kestrano --é|2|kestrano: unknown option '--\\u00E9' (see --help)"
   "C.UTF-8|kestrano-print --é|2|kestrano-print: unknown option '--é' (see --help)"
   "C|kestrano-print --é|2|kestrano-print: unknown option '--\\u00E9' (see --help)"
 )
