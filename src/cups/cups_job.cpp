@@ -40,7 +40,7 @@ int openUnnamedFile() {
 
 }  // namespace
 
-CupsJob::CupsJob(std::string queue, std::string title, CupsFormat format,
+CupsJob::CupsJob(std::string queue, const std::string& title, CupsFormat format,
                  std::vector<CupsOption> options, CupsSettings settings)
     : queue_(std::move(queue)),
       title_(fittedJobTitle(title)),

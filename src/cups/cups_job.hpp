@@ -24,7 +24,7 @@ struct CupsOption {
 class CupsJob {
  public:
   // An empty queue is the default destination.
-  CupsJob(std::string queue, std::string title, CupsFormat format,
+  CupsJob(std::string queue, const std::string& title, CupsFormat format,
           std::vector<CupsOption> options = {}, CupsSettings settings = {});
   ~CupsJob();
   CupsJob(const CupsJob&) = delete;

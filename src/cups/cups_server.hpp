@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
-typedef struct _http_s http_t;  // libcups' connection; its header stays out of the program
-typedef struct _ipp_s ipp_t;    // and one of its requests
+// libcups' connection and one of its requests, by libcups' own (reserved) names:
+// its header stays out of the program.
+typedef struct _http_s http_t;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _ipp_s ipp_t;    // NOLINT(bugprone-reserved-identifier)
 
 namespace kestrano {
 

@@ -39,7 +39,7 @@ PortResult CupsDocument::open(const JobTicket& ticket, double sheetWidth, double
                                    std::move(settings));
   // The temporary file is made at once: a folder that is not there is told now.
   if (const CupsOutcome made = job_->write(nullptr, 0); made != CupsOutcome::done) {
-    const PortResult result = resultOf(made, *job_);
+    PortResult result = resultOf(made, *job_);
     job_.reset();
     return result;
   }
@@ -53,7 +53,7 @@ PortResult CupsDocument::write(std::span<const std::uint8_t> bytes) {
 
 PortResult CupsDocument::finish() {
   if (!job_) return {0, PrinterStatus::ioError};
-  const PortResult result = resultOf(job_->finish(), *job_);
+  PortResult result = resultOf(job_->finish(), *job_);
   place_ = {{}, job_->queue(), job_->jobId()};
   job_.reset();
   return result;

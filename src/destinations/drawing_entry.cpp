@@ -14,12 +14,12 @@ std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Dis
   const PrinterDestination& d = settings.destination;
   if (d.kind == DestinationKind::cupsRaw) {
     return std::make_unique<SpooledBytesPort>(
-        std::make_unique<CupsDocument>(d.target, CupsFormat::raw, keyPressed));
+        std::make_unique<CupsDocument>(d.target, CupsFormat::raw, std::move(keyPressed)));
   }
   if (d.kind == DestinationKind::cups) {
     return std::make_unique<PdfPagesPort>(
-        std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, keyPressed), settings.sheets,
-        settings.code, settings.scanLine);
+        std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, std::move(keyPressed)),
+        settings.sheets, settings.code, settings.scanLine);
   }
   return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target),
                                         settings.sheets, settings.code, settings.scanLine);

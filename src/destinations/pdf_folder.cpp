@@ -90,7 +90,7 @@ PortResult PdfFolder::flush() {
 
 PortResult PdfFolder::finish() {
   if (!file_) return {};
-  if (const PortResult flushed = flush(); flushed.status != PrinterStatus::taken) return flushed;
+  if (PortResult flushed = flush(); flushed.status != PrinterStatus::taken) return flushed;
   try {
     file_->close();
   } catch (const DeviceError& error) {

@@ -58,7 +58,7 @@ void PdfPagesPort::startJob(const JobTicket& ticket) {
 PortResult PdfPagesPort::open() {
   const SheetKind sheet = sheetFor(ticket_.paper, sheets_);
   const SheetPlan plan = sheetPlan(ticket_.paper, sheet);
-  if (const PortResult opened = sink_->open(ticket_, plan.width, plan.height);
+  if (PortResult opened = sink_->open(ticket_, plan.width, plan.height);
       opened.status != PrinterStatus::taken) {
     return opened;
   }
@@ -119,7 +119,7 @@ PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
   if (ticket_.paperAdvance) return {count, PrinterStatus::taken};  // no paper to move
   return guarded([&] {
     if (!job_) {
-      if (const PortResult opened = open(); opened.status != PrinterStatus::taken) {
+      if (PortResult opened = open(); opened.status != PrinterStatus::taken) {
         abandon();
         return opened;
       }
@@ -131,7 +131,7 @@ PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
 
 PortResult PdfPagesPort::endJob() {
   if (!job_) return {};
-  const PortResult drawn = guarded([&] {
+  PortResult drawn = guarded([&] {
     job_->pages->finish();
     job_->writer->finish();
     return PortResult{};

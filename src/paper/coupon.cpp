@@ -139,15 +139,16 @@ bool separatorFollows(const CouponPlace& place, bool lastCoupon) {
   return place.pagePosition != 3;
 }
 
+// Standard paper has the cutting line when the setup asks for it; forms, and
+// standard paper without it, two blank lines (and nothing when the setup's
+// answer is neither Y nor N).
 void printSeparator(PrinterStream& printer, const SetupRecord& setup, PaperKind paperKind) {
-  if (paperKind != PaperKind::standard) {
-    blankLine(printer);
-    blankLine(printer);
-  } else if (setup.printCutLine == "Y") {
+  const bool standard = paperKind == PaperKind::standard;
+  if (standard && setup.printCutLine == "Y") {
     textAt(printer, 1, cuttingLine);
     printer.endLine();
     blankLine(printer);
-  } else if (setup.printCutLine == "N") {
+  } else if (!standard || setup.printCutLine == "N") {
     blankLine(printer);
     blankLine(printer);
   }

@@ -34,7 +34,7 @@ std::string quotedValue(std::string_view value) {
 }
 
 // The digits right-aligned in `width`, zero-filled; nothing when they do not fit.
-std::optional<std::string> zeroFilled(std::string digits, int width) {
+std::optional<std::string> zeroFilled(const std::string& digits, int width) {
   if (static_cast<int>(digits.size()) > width) return std::nullopt;
   return std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
 }

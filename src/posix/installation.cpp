@@ -27,7 +27,7 @@ bool holdsSetup(const std::string& folder) {
 
 std::string deliveredFolder(const std::string& programPath, const std::string& fromProgram,
                             const std::string& sourceData) {
-  const std::string installed =
+  std::string installed =
       (std::filesystem::path(folderOf(programPath)) / fromProgram).lexically_normal().string();
   if (holdsSetup(installed) || !holdsSetup(sourceData)) return installed;
   return sourceData;

@@ -35,7 +35,7 @@ std::string finalTarget(std::string path) {
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n < 0) fail(errno, false);
     target.resize(static_cast<size_t>(n));
-    path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+    path = target.front() == '/' ? std::move(target) : folderOf(path).append("/").append(target);
   }
   fail(ELOOP, false);
 }
@@ -127,7 +127,7 @@ class NewFdFile : public NewFile {
             std::function<std::string(const std::string&)> pathOf)
       : output_(fd, temporary, ""),
         temporary_(std::move(temporary)),
-        names_(names),
+        names_(std::move(names)),
         pathOf_(std::move(pathOf)) {}
   void write(std::string_view bytes) override { output_.write(bytes); }
   void close() override {

@@ -4,6 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cmath>
+
 #include "posix/signals.hpp"
 
 namespace kestrano {
@@ -16,7 +18,7 @@ double toneSeconds(int ticks) {
 class ConsoleSpeaker : public Speaker {
  public:
   void tone(int frequency, int ticks) override {
-    const long milliseconds = static_cast<long>(toneSeconds(ticks) * 1000.0 + 0.5);
+    const long milliseconds = std::lround(toneSeconds(ticks) * 1000.0);
     const long period = frequency > 0 ? static_cast<long>(timerHz) / frequency : 0;
     ioctl(STDIN_FILENO, KDMKTONE, (milliseconds << 16) | period);
     sleepSeconds(toneSeconds(ticks));
