@@ -355,7 +355,7 @@ void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
           runY = y;
         } else if (at - pen <= mostSpacesInARun) {
           content_.append(static_cast<size_t>(at - pen), ' ');
-          used_[' '] = true;
+          used_[static_cast<unsigned char>(' ')] = true;
         } else {
           content_ += ')';
           appendNumber(content_, -(at - pen) * cellUnits);
