@@ -51,20 +51,29 @@ struct Modules {
 
 std::optional<Modules> encodeModules(const Symbology& symbology, std::string_view text) {
   if (text.empty() || !printableAscii(text)) return std::nullopt;
-  std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+  // One symbol for the process, cleared for each code: making one costs zint
+  // as much as encoding. Every setting is made again, since zint changes some.
+  static std::mutex guard;
+  static std::unique_ptr<zint_symbol, SymbolDeleter> symbol;
+  const std::lock_guard lock(guard);
+  if (!symbol) symbol.reset(ZBarcode_Create());
   if (!symbol) return std::nullopt;
+  ZBarcode_Clear(symbol.get());
   symbol->symbology = symbology.zintId;
   symbol->input_mode = DATA_MODE;
   symbol->show_hrt = 0;  // the text is drawn here, in the coupon's font
   // The modules as a picture of one pixel each, "1" dark and "0" light: the
   // quiet zones, the sizes and the bar height are laid out here.
-  symbol->output_options |= BARCODE_NO_QUIET_ZONES | OUT_BUFFER_INTERMEDIATE;
+  symbol->output_options = BARCODE_NO_QUIET_ZONES | OUT_BUFFER_INTERMEDIATE;
   symbol->scale = 0.5F;  // zint's scale 1 draws a module two pixels wide
   symbol->height = 1;    // Code 128: one row
-  if (symbology.zintId == BARCODE_QRCODE) symbol->option_1 = 2;  // level M
+  symbol->option_1 = symbology.zintId == BARCODE_QRCODE ? 2 : -1;  // QR: level M
+  symbol->option_2 = 0;
+  symbol->option_3 = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(text.size())) >= ZINT_ERROR ||
       ZBarcode_Buffer(symbol.get(), 0) >= ZINT_ERROR || !symbol->bitmap) {
+    symbol.reset(ZBarcode_Create());  // clearing keeps only what a whole code wrote
     return std::nullopt;
   }
   Modules modules;

@@ -377,6 +377,23 @@ TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
   }
   EXPECT_FALSE(paymentCodeMinimumSize(PaymentCodeKind::code128, tooLong));
   EXPECT_FALSE(paymentCodeMinimumSize(PaymentCodeKind::qr, "A\n1"));
+
+  // The codes after the refusals are whole: nothing of a refused one is left in them.
+  test::TempDir dir;
+  for (const auto& [kind, symbology] :
+       {std::pair{PaymentCodeKind::qr, "qrcode"}, std::pair{PaymentCodeKind::code128, "code128"}}) {
+    EXPECT_EQ(paymentCodeMinimumSize(kind, std::string(8000, '7')),
+              std::nullopt);  // zint refuses it
+    const Picture picture(kind, typicalText, {12, 12, 288, 72});
+    ASSERT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
+    const std::string png = dir.file(std::string(symbology) + ".png");
+    ASSERT_EQ(cairo_surface_write_to_png(picture.surface.get(), png.c_str()), CAIRO_STATUS_SUCCESS);
+    int status = 0;
+    EXPECT_EQ(
+        run("zbarimg --raw -q -Sdisable -S" + std::string(symbology) + ".enable '" + png + "'",
+            status),
+        typicalText + "\n");
+  }
 }
 
 TEST(PaymentCodeDrawing, NoneDrawsNothingAndNeedsNoRoom) {
