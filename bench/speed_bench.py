@@ -16,8 +16,10 @@ deleted just before would leave ext4 with inodes it does not reuse for
 minutes, which slows the next run's file creation. The folders are left
 where they are (the work folder is named at the end); remove it when done.
 
-usage: speed_bench.py BUILD_DIR [ROUNDS]   (a Release build of kestrano and kestrano-print)"""
+usage: speed_bench.py BUILD_DIR [ROUNDS] [--rows 5,6]
+  (a Release build of kestrano and kestrano-print; --rows runs only the rows named)"""
 
+import argparse
 import os
 import shutil
 import statistics
@@ -157,9 +159,23 @@ def summary(name, ours, peer, peer_name, unit=1000, unit_name="ms"):
           f" (rounds {min(ratios):.2f} to {max(ratios):.2f}x)")
 
 
+def arguments():
+    parser = argparse.ArgumentParser(usage=__doc__.split("usage: ")[1])
+    parser.add_argument("build")
+    parser.add_argument("rounds", nargs="?", type=int, default=7)
+    parser.add_argument("--rows", default="1,2,3,4,5,6",
+                        type=lambda text: {int(row) for row in text.split(",")})
+    options = parser.parse_args()
+    if not options.rows <= {1, 2, 3, 4, 5, 6}:
+        parser.error("the rows are 1 to 6")
+    return options
+
+
 def main():
-    build = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    options = arguments()
+    build = os.path.abspath(options.build)
+    rounds = options.rounds
+    wanted = options.rows
     kestrano, printer = os.path.join(build, "kestrano"), os.path.join(build, "kestrano-print")
     work = Work()
     curses = compile_c(work, "bare-curses", BARE_CURSES, ["-lncursesw"])
@@ -169,60 +185,75 @@ def main():
     loans(work.file("loans.csv"), 1000, 12)
 
     # The peers' inputs: the raw text of the runs, as kestrano-print prints it.
-    raw1000 = work.fresh("raw")
-    timed([printer, "--csv", work.file("one1000.csv")], raw1000)
-    with open(os.path.join(raw1000, "LPT1"), "rb") as f:
-        text = f.read().decode("cp437")
-    with open(work.file("run1000.txt"), "w", encoding="utf-8") as f:
-        f.write(text)
-    raw32767 = work.fresh("raw")
-    timed([printer, "--csv", work.file("one32767.csv")], raw32767)
-    lpt1_32767 = os.path.join(raw32767, "LPT1")
-    sizes_dir = work.fresh("sizes")
-    timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], sizes_dir)
-    sizes = [str(s) for s in folder_sizes(sizes_dir)]
+    if 1 in wanted:
+        raw1000 = work.fresh("raw")
+        timed([printer, "--csv", work.file("one1000.csv")], raw1000)
+        with open(os.path.join(raw1000, "LPT1"), "rb") as f:
+            text = f.read().decode("cp437")
+        with open(work.file("run1000.txt"), "w", encoding="utf-8") as f:
+            f.write(text)
+    if 6 in wanted:
+        raw32767 = work.fresh("raw")
+        timed([printer, "--csv", work.file("one32767.csv")], raw32767)
+        lpt1_32767 = os.path.join(raw32767, "LPT1")
+    if 2 in wanted:
+        sizes_dir = work.fresh("sizes")
+        timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], sizes_dir)
+        sizes = [str(s) for s in folder_sizes(sizes_dir)]
 
     rows = {k: ([], []) for k in ("single", "batch", "code128", "start", "raw")}
     memory, pdf_bytes, code_bytes = [], [], []
     for _ in range(rounds):
-        d = work.fresh("single")
-        rows["single"][0].append(timed([printer, "--csv", work.file("one1000.csv"), "--printer", "pdf:."], d)[0])
-        rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
-                                        f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
+        if 1 in wanted:
+            d = work.fresh("single")
+            rows["single"][0].append(timed([printer, "--csv", work.file("one1000.csv"), "--printer", "pdf:."], d)[0])
+            rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
+                                            f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
 
-        d = work.fresh("batch")
-        wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
-        rows["batch"][0].append(wall)
-        memory.append(rss)
-        pdf_bytes.append(folder_bytes(d))
-        d = work.fresh("written")
-        rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
+        # Rows 3 and 4 are measured on row 2's run.
+        if wanted & {2, 3, 4}:
+            d = work.fresh("batch")
+            wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
+            rows["batch"][0].append(wall)
+            memory.append(rss)
+            pdf_bytes.append(folder_bytes(d))
+        if 2 in wanted:
+            d = work.fresh("written")
+            rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
 
-        d = work.fresh("code128")
-        rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
-                                         "--payment-code", "code128"], d)[0])
-        code_bytes.append(folder_bytes(d))
-        rows["code128"][1].append(rows["batch"][0][-1])
+        if 3 in wanted:
+            d = work.fresh("code128")
+            rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
+                                             "--payment-code", "code128"], d)[0])
+            code_bytes.append(folder_bytes(d))
+            rows["code128"][1].append(rows["batch"][0][-1])
 
-        d = work.fresh("start")
-        rows["start"][0].append(startup([kestrano], d))
-        rows["start"][1].append(startup([curses], d))
+        if 5 in wanted:
+            d = work.fresh("start")
+            rows["start"][0].append(startup([kestrano], d))
+            rows["start"][1].append(startup([curses], d))
 
-        d = work.fresh("lpt1")
-        rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
-        rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
+        if 6 in wanted:
+            d = work.fresh("lpt1")
+            rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
+            rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
 
     print(f"{rounds} interleaved rounds, medians; every run in a fresh folder under {work.root}")
-    summary("1. a 1,000-coupon booklet to pdf:, whole process", *rows["single"], "texttopdf")
-    summary("2. 1,000 booklets of 12 coupons from CSV to pdf:", *rows["batch"], "1,000 files fsynced+renamed")
-    summary("3. the same run with --payment-code code128", *rows["code128"], "without")
-    print(f"    PDF bytes: {statistics.median(code_bytes) / 1e6:.2f} MB with code128,"
-          f" {statistics.median(pdf_bytes) / 1e6:.2f} MB without")
-    print(f"4. peak memory of the 1,000-booklet run\n    median {statistics.median(memory) / 1024:.1f} MB"
-          f" (rounds {min(memory) / 1024:.1f} to {max(memory) / 1024:.1f} MB)")
-    summary("5. start-up of kestrano to the main menu drawn", *rows["start"], "bare curses")
-    summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
-
+    if 1 in wanted:
+        summary("1. a 1,000-coupon booklet to pdf:, whole process", *rows["single"], "texttopdf")
+    if 2 in wanted:
+        summary("2. 1,000 booklets of 12 coupons from CSV to pdf:", *rows["batch"], "1,000 files fsynced+renamed")
+    if 3 in wanted:
+        summary("3. the same run with --payment-code code128", *rows["code128"], "without")
+        print(f"    PDF bytes: {statistics.median(code_bytes) / 1e6:.2f} MB with code128,"
+              f" {statistics.median(pdf_bytes) / 1e6:.2f} MB without")
+    if 4 in wanted:
+        print(f"4. peak memory of the 1,000-booklet run\n    median {statistics.median(memory) / 1024:.1f} MB"
+              f" (rounds {min(memory) / 1024:.1f} to {max(memory) / 1024:.1f} MB)")
+    if 5 in wanted:
+        summary("5. start-up of kestrano to the main menu drawn", *rows["start"], "bare curses")
+    if 6 in wanted:
+        summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
 
 if __name__ == "__main__":
     main()
