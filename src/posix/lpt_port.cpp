@@ -88,8 +88,15 @@ PrinterStatus LptPort::open() {
   if (!printsAsItGoes_) {
     jobStart_ = ::lseek(fd_, 0, SEEK_END);
     if (jobStart_ < 0) return printerStatusOf(errno);
+    fileWriter_ = std::make_unique<BackgroundWriter>(fd_);
   }
   return PrinterStatus::taken;
+}
+
+// A regular file fails as the disk under it does (a full disk is not out of paper).
+PortResult LptPort::diskFailure(size_t taken, int error) const {
+  return {taken, PrinterStatus::diskError, diskErrorCode(error, false),
+          path_ + ": " + std::strerror(error)};
 }
 
 PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
@@ -101,17 +108,17 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
     }
   }
   if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first
+  if (fileWriter_) {
+    if (const int error = fileWriter_->put(bytes, count); error != 0) return diskFailure(0, error);
+    return {count, PrinterStatus::taken};
+  }
   size_t taken = 0;
   while (taken < count) {
     const WriteOutcome wrote = writeAll(fd_, bytes + taken, count - taken, checkSignals);
     taken += wrote.written;
     if (taken == count) break;
     const int error = wrote.error;
-    // A regular file fails as the disk under it does (a full disk is not out of paper).
-    if (error != 0 && error != EAGAIN && !printsAsItGoes_) {
-      return {taken, PrinterStatus::diskError, diskErrorCode(error, false),
-              path_ + ": " + std::strerror(error)};
-    }
+    if (error != 0 && error != EAGAIN && !printsAsItGoes_) return diskFailure(taken, error);
     if (error != 0 && error != EAGAIN) return {taken, printerStatusOf(error)};
     // The printer is busy: wait for it to take a byte, up to the time-out.
     if (const PrinterStatus s = waitWritable(); s != PrinterStatus::taken) return {taken, s};
@@ -139,6 +146,9 @@ PrinterStatus LptPort::waitWritable() {
 // the end. A regular file that is not to keep the job is cut back to where the
 // job began, still under its lock.
 void LptPort::closeJob(bool whole) {
+  // Nothing is written after the cut.
+  if (fileWriter_ && !whole) fileWriter_->drop();
+  fileWriter_.reset();
   if (fd_ >= 0 && jobStart_ >= 0 && !whole) {
     while (::ftruncate(fd_, jobStart_) != 0 && errno == EINTR) {
     }
@@ -164,7 +174,15 @@ void LptPort::startJob(const JobTicket& ticket) {
   paperAdvance_ = ticket.paperAdvance;
 }
 
+// A regular file's job is whole once every block is written; one that is
+// not is cut back here.
 PortResult LptPort::endJob() {
+  if (fileWriter_) {
+    if (const int error = fileWriter_->drain(); error != 0) {
+      closeJob(false);
+      return diskFailure(0, error);
+    }
+  }
   closeJob(true);
   return {};
 }

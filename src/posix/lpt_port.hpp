@@ -3,7 +3,10 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "posix/background_writer.hpp"
 
 #include "seams/printer_port.hpp"
 
@@ -14,7 +17,9 @@ namespace kestrano {
 // to; a symbolic link leads to a printer device; a FIFO leads to a spooler. It
 // is opened and locked at the first byte of a job and closed when the job
 // ends. A regular file holds each job whole or not at all: one given up is cut
-// back to where it began.
+// back to where it began. A regular file is written on a thread of its own,
+// while the next block is made; a failed write is told at the next block or
+// at the job's end.
 class LptPort : public PrinterPort {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)
@@ -40,6 +45,7 @@ class LptPort : public PrinterPort {
   PrinterStatus lockExclusively(int fd);
   bool stopAsked() const;
   PrinterStatus waitWritable();
+  PortResult diskFailure(size_t taken, int error) const;
   void closeJob(bool whole);
   std::string path_;
   int timeoutMs_;
@@ -49,6 +55,7 @@ class LptPort : public PrinterPort {
   bool paperAdvance_ = false;
   off_t jobStart_ = -1;  // a regular file's length when the job took its lock
   bool printsAsItGoes_ = true;
+  std::unique_ptr<BackgroundWriter> fileWriter_;  // a regular file's job
   std::function<bool()> stopRequested_;
 };
 

@@ -211,6 +211,12 @@ TEST(LptPort, ARegularFileKeepsNothingOfAJobThatDidNotFinish) {
       stream.endLine();
     }
     stream.flush();
+    // The blocks handed over reach the file on the port's own thread.
+    const auto handedOver = std::chrono::steady_clock::now();
+    while (std::filesystem::file_size(dir.file("LPT1")) < 1000000u &&
+           std::chrono::steady_clock::now() - handedOver < std::chrono::seconds(5)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_GT(std::filesystem::file_size(dir.file("LPT1")), 1000000u);
     stream.abandonJob(why);
     EXPECT_EQ(dir.read("LPT1"), "earlier job\r\n");
