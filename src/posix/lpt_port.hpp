@@ -7,7 +7,6 @@
 #include <string>
 
 #include "posix/background_writer.hpp"
-
 #include "seams/printer_port.hpp"
 
 namespace kestrano {
