@@ -93,8 +93,12 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
           done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons,
                   inChunk.jobUnderWay};
           all.reached = done;
-          all.underWay =
-              inChunk.jobUnderWay ? chunk[static_cast<size_t>(inChunk.booklets)].name : "";
+          // Named once a booklet, not at every coupon.
+          if (!inChunk.jobUnderWay) {
+            all.underWay.clear();
+          } else if (all.underWay.empty()) {
+            all.underWay = chunk[static_cast<size_t>(inChunk.booklets)].name;
+          }
           between(done);
         });
     all.outcome.printed = before.booklets + part.printed;

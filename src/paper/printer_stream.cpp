@@ -156,7 +156,10 @@ void PrinterStream::replay(const RecordedPiece& piece) {
     // No block fills up inside the piece: it goes in whole.
     std::memcpy(pending_.get() + used_, bytes, piece.bytes.size());
     const size_t at = used_;
-    for (size_t end : piece.lineEnds) lineEnds_.push_back(at + end);
+    const size_t before = lineEnds_.size();
+    lineEnds_.resize(before + piece.lineEnds.size());
+    std::transform(piece.lineEnds.begin(), piece.lineEnds.end(), lineEnds_.begin() + before,
+                   [at](size_t end) { return at + end; });
     used_ += piece.bytes.size();
   } else {
     // Line by line, so that the blocks end where they would have.
