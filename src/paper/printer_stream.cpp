@@ -174,6 +174,10 @@ void PrinterStream::replay(const RecordedPiece& piece) {
   column_ = piece.endColumn;
 }
 
+PrinterStream::~PrinterStream() {
+  if (portReads_) port_.abandonJob(JobEnd::failed);
+}
+
 void PrinterStream::flush() {
   size_t done = 0;
   while (done < used_) {
@@ -181,6 +185,12 @@ void PrinterStream::flush() {
     done += result.taken;
     if (result.status != PrinterStatus::taken) fail(done, result);
     if (result.taken == 0) fail(done, {done, PrinterStatus::ioError});  // a port that takes nothing
+  }
+  // The port reads the block handed over while the next one is made in the other.
+  portReads_ = done > 0 ? port_.readsAfterSend() : portReads_;
+  if (done > 0 && portReads_) {
+    if (!handed_) handed_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::swap(pending_, handed_);
   }
   handedColumn_ = column_;
   used_ = 0;
@@ -205,6 +215,7 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
+  portReads_ = false;
   chooseBlockSize();
   lastJob_ = JobResult{why, errorCode, {}, portCodesLeftOut() - codesLeftOutBefore_};
 }
@@ -240,6 +251,7 @@ void PrinterStream::couponEnds() {
 JobResult PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
+  portReads_ = false;
   chooseBlockSize();
   // A job delivered at its end can be stopped while it is handed over.
   const int codesLeftOut = portCodesLeftOut() - codesLeftOutBefore_;

@@ -29,6 +29,10 @@ struct RecordedPiece {
 class PrinterStream {
  public:
   explicit PrinterStream(PrinterPort& port) : port_(port) { chooseBlockSize(); }
+  // A job whose last bytes the port may still be reading is given up first.
+  ~PrinterStream();
+  PrinterStream(const PrinterStream&) = delete;
+  PrinterStream& operator=(const PrinterStream&) = delete;
 
   void tab(int column);
   void printText(std::string_view text);
@@ -88,6 +92,10 @@ class PrinterStream {
   // Bytes not yet handed to the port (on the heap: too large for a stack).
   std::unique_ptr<std::uint8_t[]> pending_ =
       std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  // For a port that reads the bytes handed over after the send: the block it
+  // reads, while the next is made in pending_.
+  std::unique_ptr<std::uint8_t[]> handed_;
+  bool portReads_ = false;  // the port may still be reading handed_
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over

@@ -37,17 +37,17 @@ void BackgroundWriter::run() {
   for (;;) {
     changed_.wait(lock, [this] { return hasWaiting_ || ending_; });
     if (!hasWaiting_) return;
-    std::swap(waiting_, writing_);
+    const std::uint8_t* const bytes = waiting_;
+    const size_t count = waitingCount_;
     hasWaiting_ = false;
     busy_ = true;
     const bool failedBefore = error_ != 0;
     lock.unlock();
-    changed_.notify_all();  // the waiting place is free for the next block
     WriteOutcome outcome;
-    if (!failedBefore) outcome = writeAll(fd_, writing_.data(), writing_.size());
+    if (!failedBefore) outcome = writeAll(fd_, bytes, count);
     lock.lock();
     busy_ = false;
-    if (!failedBefore && outcome.written < writing_.size()) {
+    if (!failedBefore && outcome.written < count) {
       error_ = outcome.error != 0 ? outcome.error : EIO;  // a write that took nothing
     }
     changed_.notify_all();
@@ -56,12 +56,11 @@ void BackgroundWriter::run() {
 
 int BackgroundWriter::put(const std::uint8_t* bytes, size_t count) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !hasWaiting_ || error_ != 0; });
+  // The caller makes its next block in the bytes of the one before.
+  changed_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
   if (error_ != 0) return error_;
-  // The thread leaves the waiting block alone until it is marked as waiting.
-  lock.unlock();
-  waiting_.assign(bytes, bytes + count);
-  lock.lock();
+  waiting_ = bytes;
+  waitingCount_ = count;
   hasWaiting_ = true;
   lock.unlock();
   changed_.notify_all();

@@ -16,9 +16,9 @@ namespace kestrano {
 // to; a symbolic link leads to a printer device; a FIFO leads to a spooler. It
 // is opened and locked at the first byte of a job and closed when the job
 // ends. A regular file holds each job whole or not at all: one given up is cut
-// back to where it began. A regular file is written on a thread of its own,
-// while the next block is made; a failed write is told at the next block or
-// at the job's end.
+// back to where it began. A regular file is written on a thread of its own
+// while the next block is made (the bytes of a send are read after it
+// returns); a failed write is told at the next block or at the job's end.
 class LptPort : public PrinterPort {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)
@@ -33,6 +33,7 @@ class LptPort : public PrinterPort {
   // each coupon. Known from the job's open: until then the bytes are asked
   // for, so that the first coupon opens the printer.
   bool printsAsItGoes() const override { return printsAsItGoes_; }
+  bool readsAfterSend() const override { return fileWriter_ != nullptr; }
 
   // Asked while the job waits for its printer (its lock, a FIFO's reader)
   // before the first byte: true stops the job (a key was pressed). Once bytes

@@ -163,5 +163,71 @@ TEST_F(StreamTest, BytesGoToThePortInBlocks) {
   EXPECT_EQ(port.jobsEnded, 1);
 }
 
+// A file written on a thread of its own: it reads a block only at the next
+// send or at the job's end, and notes whether its bytes were still as sent.
+class LateReadingPort : public CapturePort {
+ public:
+  PortResult send(const std::uint8_t* bytes, size_t count) override {
+    readLast();
+    ++sends;
+    last = bytes;
+    lastCopy.assign(reinterpret_cast<const char*>(bytes), count);
+    return {count, PrinterStatus::taken};
+  }
+  PortResult endJob() override {
+    readLast();
+    return CapturePort::endJob();
+  }
+  void abandonJob(JobEnd why) override {
+    last = nullptr;
+    CapturePort::abandonJob(why);
+  }
+  bool readsAfterSend() const override { return last != nullptr; }
+  void readLast() {
+    if (last == nullptr) return;
+    changedBeforeRead = changedBeforeRead || std::memcmp(last, lastCopy.data(), lastCopy.size());
+    paper += lastCopy;
+    last = nullptr;
+  }
+  const std::uint8_t* last = nullptr;
+  std::string lastCopy;
+  bool changedBeforeRead = false;
+};
+
+// The stream makes the next block elsewhere while such a port reads the last.
+TEST(LateReadingStream, ABlockHandedOverStaysAsItWasUntilThePortReadsIt) {
+  LateReadingPort port;
+  port.asItGoes = false;
+  std::string expected;
+  {
+    PrinterStream stream(port);
+    for (int line = 0; line < 40000; ++line) {
+      const std::string text = "line " + std::to_string(line);
+      stream.printText(text);
+      stream.endLine();
+      expected += text + "\r\n";
+    }
+    stream.endJob();
+  }
+  EXPECT_GE(port.sends, 2);  // blocks made while the one before waited to be read
+  EXPECT_FALSE(port.changedBeforeRead);
+  EXPECT_EQ(port.paper, expected);
+}
+
+// A stream that goes while such a port may still read its bytes gives the job up first.
+TEST(LateReadingStream, AStreamThatGoesMidJobGivesTheJobUp) {
+  LateReadingPort port;
+  port.asItGoes = false;
+  {
+    PrinterStream stream(port);
+    stream.printText(std::string(70, 'x'));
+    stream.endLine();
+    stream.flush();
+    ASSERT_TRUE(port.readsAfterSend());
+  }
+  EXPECT_EQ(port.jobsAbandoned, 1);
+  EXPECT_FALSE(port.readsAfterSend());
+}
+
 }  // namespace
 }  // namespace kestrano

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "support/fakes.hpp"
@@ -29,23 +28,26 @@ struct AppendedFile {
   size_t size() const { return std::filesystem::file_size(path); }
 };
 
-// Blocks of every size, each refilled by the caller as soon as it is handed
-// over, reach the file whole and in order.
+// Blocks of every size reach the file whole and in order, made in turn in two
+// buffers as the printer stream makes them: a buffer is overwritten as soon
+// as the put after it returns.
 TEST(BackgroundWriter, BlocksReachTheFileInTheOrderGiven) {
   AppendedFile file;
   std::string expected;
+  std::string buffers[2];
+  const std::string last(5000, 'z');
   {
     BackgroundWriter writer(file.fd);
-    std::string block;
     for (int i = 0; i < 200; ++i) {
+      std::string& block = buffers[i % 2];
       block.assign(static_cast<size_t>(1 + i * 997), static_cast<char>('a' + i % 26));
       expected += block;
       ASSERT_EQ(writer.put(bytesOf(block), block.size()), 0);
-      block.assign(block.size(), '!');  // the writer has its own copy
+      std::string& before = buffers[(i + 1) % 2];
+      before.assign(before.size(), '!');  // written whole by now
     }
     EXPECT_EQ(writer.drain(), 0);
     EXPECT_EQ(file.size(), expected.size());
-    const std::string last(5000, 'z');
     ASSERT_EQ(writer.put(bytesOf(last), last.size()), 0);
     expected += last;
   }  // what still waits is written before the writer goes
@@ -70,22 +72,20 @@ TEST(BackgroundWriter, AFailedWriteIsKeptAndWhatFollowsIsDropped) {
   EXPECT_EQ(file.size(), 0u);
 }
 
-// Once drop returns nothing more reaches the file: the block being written is
-// finished, the one waiting is not written.
+// Once drop returns nothing more reaches the file: a block begun is written
+// whole, one not yet begun not at all.
 TEST(BackgroundWriter, NothingReachesTheFileAfterADrop) {
   AppendedFile file;
-  const std::string first(4 << 20, 'a'), second(4 << 20, 'b');
-  std::optional<size_t> atDrop;
+  const std::string block(4 << 20, 'a');
+  size_t atDrop = 0;
   {
     BackgroundWriter writer(file.fd);
-    ASSERT_EQ(writer.put(bytesOf(first), first.size()), 0);
-    ASSERT_EQ(writer.put(bytesOf(second), second.size()), 0);  // the first is being written
+    ASSERT_EQ(writer.put(bytesOf(block), block.size()), 0);
     writer.drop();
     atDrop = file.size();
   }
-  EXPECT_EQ(file.size(), *atDrop);
-  EXPECT_TRUE(*atDrop == first.size() || *atDrop == first.size() + second.size()) << *atDrop;
-  EXPECT_EQ(file.dir.read("paper").substr(0, first.size()), first);
+  EXPECT_EQ(file.size(), atDrop);
+  EXPECT_TRUE(atDrop == 0 || atDrop == block.size()) << atDrop;
 }
 
 }  // namespace
