@@ -186,11 +186,14 @@ void PrinterStream::flush() {
     if (result.status != PrinterStatus::taken) fail(done, result);
     if (result.taken == 0) fail(done, {done, PrinterStatus::ioError});  // a port that takes nothing
   }
-  // The port reads the block handed over while the next one is made in the other.
+  // The port reads the blocks handed over while the next one is made in the
+  // oldest of them, which it has done with.
   portReads_ = done > 0 ? port_.readsAfterSend() : portReads_;
   if (done > 0 && portReads_) {
-    if (!handed_) handed_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-    std::swap(pending_, handed_);
+    std::unique_ptr<std::uint8_t[]> free = std::move(handed_[0]);
+    handed_[0] = std::move(handed_[1]);
+    handed_[1] = std::move(pending_);
+    pending_ = free ? std::move(free) : std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   }
   handedColumn_ = column_;
   used_ = 0;

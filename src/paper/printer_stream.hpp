@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,10 +93,11 @@ class PrinterStream {
   // Bytes not yet handed to the port (on the heap: too large for a stack).
   std::unique_ptr<std::uint8_t[]> pending_ =
       std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  // For a port that reads the bytes handed over after the send: the block it
-  // reads, while the next is made in pending_.
-  std::unique_ptr<std::uint8_t[]> handed_;
-  bool portReads_ = false;  // the port may still be reading handed_
+  // For a port that reads the bytes handed over after the send: the last two
+  // blocks, oldest first, which it may still be reading while the next is
+  // made in pending_.
+  std::array<std::unique_ptr<std::uint8_t[]>, 2> handed_;
+  bool portReads_ = false;  // the port may still be reading them
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over

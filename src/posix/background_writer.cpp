@@ -43,6 +43,7 @@ void BackgroundWriter::run() {
     busy_ = true;
     const bool failedBefore = error_ != 0;
     lock.unlock();
+    changed_.notify_all();  // the place of the waiting block is free
     WriteOutcome outcome;
     if (!failedBefore) outcome = writeAll(fd_, bytes, count);
     lock.lock();
@@ -56,8 +57,7 @@ void BackgroundWriter::run() {
 
 int BackgroundWriter::put(const std::uint8_t* bytes, size_t count) {
   std::unique_lock lock(mutex_);
-  // The caller makes its next block in the bytes of the one before.
-  changed_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
+  changed_.wait(lock, [this] { return !hasWaiting_; });
   if (error_ != 0) return error_;
   waiting_ = bytes;
   waitingCount_ = count;

@@ -10,7 +10,8 @@ namespace kestrano {
 
 // Appends blocks to a file on a thread of its own, so that the next block is
 // made while the kernel copies the last one into the file. One block is
-// written at a time. The first write that fails is kept, and every block
+// written while the next one waits, so that the thread goes on without a
+// pause while the caller makes a third. The first write that fails is kept, and every block
 // after it is dropped. The thread takes no signal: those reach the program's
 // own thread, as they would without it.
 class BackgroundWriter {
@@ -21,9 +22,9 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  // Hands the block to the thread once the one before it is written. Its
-  // bytes must stay as they are until the next put, drain or drop returns.
-  // 0, or the errno of a write that failed before.
+  // Hands the block to the thread once the one before it is being written.
+  // Its bytes must stay as they are until two more puts, or a drain or drop,
+  // have returned. 0, or the errno of a write that failed before.
   int put(const std::uint8_t* bytes, size_t count);
   // Waits until every block is written: 0, or the errno of the first that failed.
   int drain();

@@ -17,8 +17,8 @@ namespace kestrano {
 // is opened and locked at the first byte of a job and closed when the job
 // ends. A regular file holds each job whole or not at all: one given up is cut
 // back to where it began. A regular file is written on a thread of its own
-// while the next block is made (the bytes of a send are read after it
-// returns); a failed write is told at the next block or at the job's end.
+// while the next blocks are made (the bytes of a send are read after it
+// returns); a failed write is told at a later block or at the job's end.
 class LptPort : public PrinterPort {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)

@@ -85,8 +85,8 @@ class PrinterPort {
   // that each coupon is worth handing over before the stop key is looked for.
   virtual bool printsAsItGoes() const { return true; }
   // True while the port may go on reading the bytes of a send after it
-  // returns, until its next send, endJob or abandonJob returns (a file written
-  // on a thread of its own): the bytes must stay as they are until then.
+  // returns (a file written on a thread of its own): the bytes must stay as
+  // they are until two more sends, or its endJob or abandonJob, have returned.
   virtual bool readsAfterSend() const { return false; }
   // False for a destination that has no paper to line up (pages drawn, a spool).
   virtual bool hasPrintHead() const { return true; }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "rules/device_error.hpp"
 #include "support/fakes.hpp"
@@ -163,34 +164,32 @@ TEST_F(StreamTest, BytesGoToThePortInBlocks) {
   EXPECT_EQ(port.jobsEnded, 1);
 }
 
-// A file written on a thread of its own: it reads a block only at the next
-// send or at the job's end, and notes whether its bytes were still as sent.
+// A file written on a thread of its own: it reads a block only when two more
+// come or at the job's end, and notes whether its bytes were still as sent.
 class LateReadingPort : public CapturePort {
  public:
   PortResult send(const std::uint8_t* bytes, size_t count) override {
-    readLast();
+    if (held.size() == 2) readOldest();
     ++sends;
-    last = bytes;
-    lastCopy.assign(reinterpret_cast<const char*>(bytes), count);
+    held.push_back({bytes, std::string(reinterpret_cast<const char*>(bytes), count)});
     return {count, PrinterStatus::taken};
   }
   PortResult endJob() override {
-    readLast();
+    while (!held.empty()) readOldest();
     return CapturePort::endJob();
   }
   void abandonJob(JobEnd why) override {
-    last = nullptr;
+    held.clear();
     CapturePort::abandonJob(why);
   }
-  bool readsAfterSend() const override { return last != nullptr; }
-  void readLast() {
-    if (last == nullptr) return;
-    changedBeforeRead = changedBeforeRead || std::memcmp(last, lastCopy.data(), lastCopy.size());
-    paper += lastCopy;
-    last = nullptr;
+  bool readsAfterSend() const override { return !held.empty(); }
+  void readOldest() {
+    const auto& [bytes, copy] = held.front();
+    changedBeforeRead = changedBeforeRead || std::memcmp(bytes, copy.data(), copy.size()) != 0;
+    paper += copy;
+    held.pop_front();
   }
-  const std::uint8_t* last = nullptr;
-  std::string lastCopy;
+  std::deque<std::pair<const std::uint8_t*, std::string>> held;  // sent, not yet read
   bool changedBeforeRead = false;
 };
 
@@ -201,7 +200,7 @@ TEST(LateReadingStream, ABlockHandedOverStaysAsItWasUntilThePortReadsIt) {
   std::string expected;
   {
     PrinterStream stream(port);
-    for (int line = 0; line < 40000; ++line) {
+    for (int line = 0; line < 100000; ++line) {
       const std::string text = "line " + std::to_string(line);
       stream.printText(text);
       stream.endLine();
@@ -209,7 +208,7 @@ TEST(LateReadingStream, ABlockHandedOverStaysAsItWasUntilThePortReadsIt) {
     }
     stream.endJob();
   }
-  EXPECT_GE(port.sends, 2);  // blocks made while the one before waited to be read
+  EXPECT_GE(port.sends, 3);  // blocks made while the two before waited to be read
   EXPECT_FALSE(port.changedBeforeRead);
   EXPECT_EQ(port.paper, expected);
 }

@@ -28,23 +28,23 @@ struct AppendedFile {
   size_t size() const { return std::filesystem::file_size(path); }
 };
 
-// Blocks of every size reach the file whole and in order, made in turn in two
-// buffers as the printer stream makes them: a buffer is overwritten as soon
-// as the put after it returns.
+// Blocks of every size reach the file whole and in order, made in turn in
+// three buffers as the printer stream makes them: a buffer is overwritten as
+// soon as the second put after it returns.
 TEST(BackgroundWriter, BlocksReachTheFileInTheOrderGiven) {
   AppendedFile file;
   std::string expected;
-  std::string buffers[2];
+  std::string buffers[3];
   const std::string last(5000, 'z');
   {
     BackgroundWriter writer(file.fd);
     for (int i = 0; i < 200; ++i) {
-      std::string& block = buffers[i % 2];
+      std::string& block = buffers[i % 3];
       block.assign(static_cast<size_t>(1 + i * 997), static_cast<char>('a' + i % 26));
       expected += block;
       ASSERT_EQ(writer.put(bytesOf(block), block.size()), 0);
-      std::string& before = buffers[(i + 1) % 2];
-      before.assign(before.size(), '!');  // written whole by now
+      std::string& twoBefore = buffers[(i + 1) % 3];
+      twoBefore.assign(twoBefore.size(), '!');  // written whole by now
     }
     EXPECT_EQ(writer.drain(), 0);
     EXPECT_EQ(file.size(), expected.size());
