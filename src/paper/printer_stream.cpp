@@ -158,7 +158,8 @@ void PrinterStream::replay(const RecordedPiece& piece) {
     const size_t at = used_;
     const size_t before = lineEnds_.size();
     lineEnds_.resize(before + piece.lineEnds.size());
-    std::transform(piece.lineEnds.begin(), piece.lineEnds.end(), lineEnds_.begin() + before,
+    std::transform(piece.lineEnds.begin(), piece.lineEnds.end(),
+                   lineEnds_.begin() + static_cast<std::ptrdiff_t>(before),
                    [at](size_t end) { return at + end; });
     used_ += piece.bytes.size();
   } else {
