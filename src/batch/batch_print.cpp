@@ -9,11 +9,31 @@ int couponsOf(const Booklet& booklet, const RunChoices& choices) {
   return runLastCoupon(choices.lastCoupon, booklet) - choices.firstCoupon + 1;
 }
 
+namespace {
+
+// Jobs held back at most, for a port that holds them: the files of a PDF
+// folder made durable this many at a time, each with its descriptor open
+// until then.
+constexpr int mostHeld = 64;
+
+}  // namespace
+
 BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
                            const std::vector<NamedBooklet>& booklets, const RunChoices& choices,
                            const std::function<void(const BatchProgress&)>& between) {
   BatchOutcome outcome;
   BatchProgress done;
+  int finished = 0;  // booklets whose job ended, held ones among them
+  // The held jobs delivered; false when one failed, which is then the outcome's.
+  const auto deliver = [&] {
+    const HeldDelivery held = printer.deliverHeld();
+    outcome.printed = finished - held.givenUp;
+    if (held.givenUp == 0) return true;
+    outcome.failedCode = errorCodeOf(held.refusal);
+    outcome.failedDetail = held.refusal.detail;
+    outcome.codesLeftOut.resize(static_cast<size_t>(outcome.printed));
+    return false;
+  };
   for (const NamedBooklet& named : booklets) {
     const long before = done.coupons;
     long started = 0;  // coupons of this booklet begun
@@ -27,6 +47,8 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       });
     } catch (const DeviceError& error) {
       printer.abandonJob();
+      // The jobs before it are whole: they are delivered, unless one of them fails first.
+      if (!deliver()) return outcome;
       outcome.failedCode = error.code;
       outcome.failedDetail = error.detail;
       return outcome;
@@ -35,12 +57,16 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       throw;
     }
     outcome.codesLeftOut.push_back(job.codesLeftOut);
-    ++outcome.printed;
+    ++finished;
+    if (printer.jobsHeld() >= mostHeld && !deliver()) return outcome;
+    outcome.printed = finished - printer.jobsHeld();
     done.booklets = outcome.printed;
+    done.held = printer.jobsHeld();
     done.coupons = before + couponsOf(named.booklet, choices);
     done.jobUnderWay = false;
     if (between) between(done);
   }
+  deliver();
   return outcome;
 }
 

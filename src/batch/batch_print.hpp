@@ -14,8 +14,9 @@ namespace kestrano {
 
 struct BatchProgress {
   int booklets = 0;          // booklets printed whole
+  int held = 0;              // booklets after them whose jobs ended, held back by the printer
   long coupons = 0;          // coupons handed to the printer
-  bool jobUnderWay = false;  // booklet `booklets` has begun
+  bool jobUnderWay = false;  // booklet `booklets + held` has begun
 };
 
 struct BatchOutcome {
@@ -31,7 +32,9 @@ int couponsOf(const Booklet& booklet, const RunChoices& choices);
 // Prints every booklet, each its own job, until the printer fails: that job
 // is abandoned and the booklets after it are not tried. `between` is called
 // before each coupon and after each booklet, with what is done so far; it
-// may throw to stop the run (the job under way is then abandoned).
+// may throw to stop the run (the job under way is then abandoned, and the
+// jobs the printer holds are left to the caller to deliver). A printer that
+// holds finished jobs back has them delivered every few jobs and at the end.
 BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
                            const std::vector<NamedBooklet>& booklets, const RunChoices& choices,
                            const std::function<void(const BatchProgress&)>& between);

@@ -90,14 +90,14 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
     BatchProgress done = before;
     const BatchOutcome part =
         printBooklets(printer, setup, chunk, choices, [&](const BatchProgress& inChunk) {
-          done = {before.booklets + inChunk.booklets, before.coupons + inChunk.coupons,
-                  inChunk.jobUnderWay};
+          done = {before.booklets + inChunk.booklets, inChunk.held,
+                  before.coupons + inChunk.coupons, inChunk.jobUnderWay};
           all.reached = done;
           // Named once a booklet, not at every coupon.
           if (!inChunk.jobUnderWay) {
             all.underWay.clear();
           } else if (all.underWay.empty()) {
-            all.underWay = chunk[static_cast<size_t>(inChunk.booklets)].name;
+            all.underWay = chunk[static_cast<size_t>(inChunk.booklets + inChunk.held)].name;
           }
           between(done);
         });
@@ -112,7 +112,8 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
       all.failedName = chunk[static_cast<size_t>(part.printed)].name;
       return;
     }
-    before = done;
+    // The chunk's held jobs were delivered at its end.
+    before = {all.outcome.printed, 0, done.coupons, false};
   }
 }
 
@@ -147,6 +148,7 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
 
   const auto port = machine.openPort();
   PrinterStream printer(*port);
+  printer.holdFinishedJobs();
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
   ListOutcome all;
@@ -155,11 +157,13 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
         printer, setup, booklets, choices,
         [&](const BatchProgress& done) {
           if (machine.checkStop) machine.checkStop();
-          progress.update(done.booklets, done.coupons);
+          progress.update(done.booklets + done.held, done.coupons);
         },
         all);
   } catch (...) {
-    // Ended from outside (a signal): how far the batch came, then the end.
+    // Ended from outside (a signal): the jobs the printer holds are whole,
+    // and are delivered; then how far the batch came, and the end.
+    all.reached.booklets += printer.deliverHeld().delivered;
     progress.clear();
     machine.say(interruptedText(booklets.size(), all));
     throw;

@@ -23,6 +23,10 @@ class DocumentSink {
   virtual void abandon() = 0;
   // Where the last document delivered went.
   virtual JobPlace place() const { return {}; }
+  // Documents finished and held back, as PrinterPort::holdFinishedJobs says.
+  virtual void holdFinished() {}
+  virtual int held() const { return 0; }
+  virtual HeldDelivery deliverHeld() { return {}; }
 };
 
 }  // namespace kestrano

@@ -91,6 +91,11 @@ PortResult PdfFolder::flush() {
 PortResult PdfFolder::finish() {
   if (!file_) return {};
   if (PortResult flushed = flush(); flushed.status != PrinterStatus::taken) return flushed;
+  if (holding_) {
+    file_->seal();
+    held_.push_back(std::move(file_));
+    return {};
+  }
   try {
     file_->close();
   } catch (const DeviceError& error) {
@@ -100,6 +105,25 @@ PortResult PdfFolder::finish() {
   lastFile_ = file_->name();
   file_.reset();
   return {};
+}
+
+// Each file closed in turn, which makes it durable and gives it the first
+// free name; at a failure the files from there on go with their temporary names.
+HeldDelivery PdfFolder::deliverHeld() {
+  HeldDelivery done;
+  for (const std::unique_ptr<NewFile>& file : held_) {
+    try {
+      file->close();
+    } catch (const DeviceError& error) {
+      done.givenUp = static_cast<int>(held_.size()) - done.delivered;
+      done.refusal = diskFailure(error);
+      break;
+    }
+    lastFile_ = file->name();
+    ++done.delivered;
+  }
+  held_.clear();
+  return done;
 }
 
 // A file never closed leaves nothing: its temporary file goes with it.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "destinations/pdf_pages_port.hpp"
 #include "seams/disk.hpp"
@@ -24,6 +25,11 @@ class PdfFolder final : public DocumentSink {
   PortResult finish() override;
   void abandon() override;
   JobPlace place() const override { return {lastFile_, {}, 0}; }
+  // A file held is whole under its temporary name, its bytes on their way to
+  // the disk; deliverHeld() makes each durable and names it, in turn.
+  void holdFinished() override { holding_ = true; }
+  int held() const override { return static_cast<int>(held_.size()); }
+  HeldDelivery deliverHeld() override;
 
  private:
   PortResult flush();
@@ -34,6 +40,8 @@ class PdfFolder final : public DocumentSink {
   std::string pending_;  // bytes not yet written
   std::unique_ptr<NewFile> file_;
   std::string lastFile_;
+  bool holding_ = false;
+  std::vector<std::unique_ptr<NewFile>> held_;  // finished, in order, not yet named
 };
 
 // The part of a file name that tells the customer, from the account (the

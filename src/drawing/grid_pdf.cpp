@@ -113,10 +113,11 @@ std::string_view deflated(std::string_view data) {
 }
 
 // What is compressed once and written into many documents (the font), as
-// small as it gets. Valid until the next call.
-std::string_view deflatedSmallest(std::string_view data) {
-  static thread_local Deflater deflater(12);
-  return deflater(data);
+// small as it gets. The compressor of that level takes megabytes, so it is
+// made for the call only.
+std::string deflatedSmallest(std::string_view data) {
+  Deflater deflater(12);
+  return std::string(deflater(data));
 }
 
 // A text for the document's information: UTF-16 with its byte order mark, in hex.

@@ -18,6 +18,8 @@ constexpr int lineWidth = 80;
 constexpr size_t blockSize = 32768;
 constexpr size_t fileBlockSize = 262144;
 
+}  // namespace
+
 int errorCodeOf(const PortResult& result) {
   switch (result.status) {
     case PrinterStatus::outOfPaper: return errorCode::outOfPaper;
@@ -26,8 +28,6 @@ int errorCodeOf(const PortResult& result) {
     default: return errorCode::deviceIoError;
   }
 }
-
-}  // namespace
 
 // Bytes of one piece (at most a line's worth). A full block is handed over
 // before them, so a block never ends inside a piece whose columns are not yet counted.

@@ -24,6 +24,9 @@ struct RecordedPiece {
   std::vector<size_t> lineEnds;  // offsets of the line ends' CR in bytes
 };
 
+// The error code of a printer's refusal.
+int errorCodeOf(const PortResult& result);
+
 // The one channel to the printer. It keeps the print head's column (0..79,
 // printable characters since the last line end) and hands the bytes to the
 // port in blocks; a refused byte does not count in the column.
@@ -53,6 +56,12 @@ class PrinterStream {
   JobResult abandonJob(JobEnd why = JobEnd::failed);
   // What became of the job last ended or given up.
   const JobResult& lastJob() const { return lastJob_; }
+
+  // For a batch of jobs, as PrinterPort::holdFinishedJobs says: finished
+  // jobs may be held back, and are delivered together.
+  void holdFinishedJobs() { port_.holdFinishedJobs(); }
+  int jobsHeld() const { return port_.jobsHeld(); }
+  HeldDelivery deliverHeld() { return port_.deliverHeld(); }
 
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }

@@ -113,6 +113,12 @@ class FdOutput : public OutputFile {
   }
   // The temporary file has been given its name: it is not to be removed.
   void forget() { temporary_.clear(); }
+  // The kernel starts writing the bytes out without being waited for; the
+  // fsync at close() then finds them written, or on their way. A failure
+  // here is the fsync's to report.
+  void startWriteBack() {
+    if (fd_ >= 0) (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
 
  private:
   int fd_;
@@ -146,6 +152,7 @@ class NewFdFile : public NewFile {
     }
   }
   const std::string& name() const override { return name_; }
+  void seal() override { output_.startWriteBack(); }
 
  private:
   FdOutput output_;

@@ -34,6 +34,10 @@ class NewFile : public OutputFile {
  public:
   // The name close() gave it.
   virtual const std::string& name() const = 0;
+  // Every byte is written, and close() comes later: the disk may start
+  // putting the bytes down now, so that the close waits less. Files sealed
+  // one after another and then closed in turn are made durable together.
+  virtual void seal() {}
 };
 
 // The name of a new file's copy `n` (1 for the first choice); empty: none left.

@@ -62,6 +62,15 @@ struct JobResult {
   int codesLeftOut = 0;  // the job's coupons drawn without their payment code
 };
 
+// What became of the jobs a port held back: the first `delivered` of them
+// were delivered, in the order they finished; one that failed gave
+// `refusal`, and it and those after it were given up.
+struct HeldDelivery {
+  int delivered = 0;
+  int givenUp = 0;
+  PortResult refusal;  // `taken` when none failed
+};
+
 // The title of a customer's job, in UTF-8: the name and the account.
 std::string jobTitle(const JobTicket& ticket);
 
@@ -81,6 +90,15 @@ class PrinterPort {
   virtual void abandonJob(JobEnd /*why*/) { endJob(); }
   // Where the last finished job went.
   virtual JobPlace lastPlace() const { return {}; }
+
+  // For a batch of jobs: from now on a job may be held back when it ends,
+  // whole, to be delivered with the next ones by deliverHeld(), where
+  // delivering them together is quicker (a PDF folder's files made durable
+  // together). A held job has no place yet; a port destroyed with jobs held
+  // delivers none of them.
+  virtual void holdFinishedJobs() {}
+  virtual int jobsHeld() const { return 0; }
+  virtual HeldDelivery deliverHeld() { return {}; }
   // True when the bytes handed over reach paper at once (a device, a FIFO), so
   // that each coupon is worth handing over before the stop key is looked for.
   virtual bool printsAsItGoes() const { return true; }

@@ -602,3 +602,78 @@ TEST_F(BatchProgram, TheScanLineIsTriedBeforeAnythingPrints) {
 
 }  // namespace
 }  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+// The run's PDF files on a disk whose faults the test chooses.
+struct PdfBatch : BatchProgram {
+  PdfBatch() {
+    saveBooklet("a.bk", customer("FIRST", "A-1", 3));
+    saveBooklet("b.bk", customer("SECOND", "B-2", 4));
+    saveBooklet("c.bk", customer("THIRD", "C-3", 5));
+    std::filesystem::create_directory(dir.path() / "pdf");
+    machine.openPort = [this] {
+      return std::make_unique<PdfPagesPort>(
+          std::make_unique<PdfFolder>(faulty, (dir.path() / "pdf").string()), SheetChoice{},
+          PaymentCodeKind::none);
+    };
+  }
+  // The accounts the PDF files were made for, in order.
+  std::vector<std::string> accountsOfFiles() {
+    std::vector<std::string> accounts;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "pdf"))
+      accounts.push_back(entry.path().filename().string().substr(0, 3));
+    std::sort(accounts.begin(), accounts.end());
+    return accounts;
+  }
+  test::TestDisk faulty{disk};
+};
+
+// Every file is written and sealed first, then each made durable and named:
+// the waits for the disk come together, not one a booklet.
+TEST_F(PdfBatch, TheFilesAreMadeDurableTogether) {
+  ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 0) << said.front();
+  EXPECT_EQ(faulty.newFileSteps, (std::vector<std::string>{"seal 1", "seal 2", "seal 3", "close 1",
+                                                           "close 2", "close 3"}));
+  EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2", "C-3"}));
+}
+
+// A file that cannot be made durable stops the run at its booklet: the
+// booklets before it are printed, it and the one after it leave nothing.
+TEST_F(PdfBatch, AFileThatCannotBeMadeDurableStopsTheRunAtItsBooklet) {
+  faulty.failClose = 2;
+  faulty.code = errorCode::diskFull;
+  ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 1);
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                "b.bk: the printer's disk is full (Disk full); 1 booklet before it printed"}));
+  EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1"}));
+}
+
+// A job that fails part-way: the whole ones held before it are still delivered.
+TEST_F(PdfBatch, AFailureInAJobKeepsTheWholeOnesBeforeIt) {
+  faulty.failWrite = 3;  // a document is handed to the disk at its end, in one write
+  ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 1);
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                "c.bk: the printer's disk is full (Disk full); 2 booklets before it printed"}));
+  EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2"}));
+}
+
+// A stop from outside while jobs are held: the whole ones are delivered and
+// counted, the one under way is dropped.
+TEST_F(PdfBatch, AStopDeliversTheWholeJobsHeld) {
+  struct Stop {};
+  int calls = 0;
+  machine.checkStop = [&calls] {
+    if (++calls == 11) throw Stop{};  // before c.bk's second coupon
+  };
+  EXPECT_THROW(run({"a.bk", "b.bk", "c.bk"}), Stop);
+  EXPECT_EQ(said, (std::vector<std::string>{"ended before the batch was done: 2 of 3 booklets "
+                                            "printed whole; c.bk was dropped"}));
+  EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2"}));
+}
+
+}  // namespace
+}  // namespace kestrano

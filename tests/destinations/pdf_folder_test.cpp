@@ -155,5 +155,110 @@ TEST(PdfFolder, AMountThatCannotRenameWithoutReplacingStillGetsItsFiles) {
   EXPECT_EQ(test::readFile(fuse.point + "/" + names[1]), "second");
 }
 
+// The PDF files of the folder, without the temporary ones.
+std::vector<std::string> pdfsIn(const std::string& folder) {
+  std::vector<std::string> names = entriesOf(folder);
+  std::erase_if(names, [](const std::string& n) { return !n.ends_with(".pdf"); });
+  return names;
+}
+
+JobTicket ticketOf(const char* account) {
+  return {PaperKind::standard, "X", account, false};
+}
+
+// Held files wait whole under temporary names, sealed, and get their names
+// only when delivered, closed in the order their jobs finished.
+TEST(PdfFolder, HeldFilesAreNamedWhenDeliveredInTheOrderTheyFinished) {
+  test::TempDir dir;
+  PosixDisk real;
+  test::TestDisk disk(real);
+  PdfFolder folder(disk, dir.path().string());
+  folder.holdFinished();
+  for (const char* account : {"B-2", "A-1", "C-3"}) {
+    ASSERT_EQ(deliver(folder, std::string("of ") + account, ticketOf(account)).status,
+              PrinterStatus::taken);
+  }
+  EXPECT_EQ(folder.held(), 3);
+  EXPECT_TRUE(pdfsIn(dir.path().string()).empty());
+  EXPECT_EQ(entriesOf(dir.path().string()).size(), 3u);  // the temporary files
+  EXPECT_EQ(folder.place().file, "");
+
+  const HeldDelivery done = folder.deliverHeld();
+  EXPECT_EQ(done.delivered, 3);
+  EXPECT_EQ(done.givenUp, 0);
+  EXPECT_EQ(done.refusal.status, PrinterStatus::taken);
+  EXPECT_EQ(folder.held(), 0);
+  EXPECT_EQ(disk.newFileSteps, (std::vector<std::string>{"seal 1", "seal 2", "seal 3", "close 1",
+                                                         "close 2", "close 3"}));
+  const auto names = entriesOf(dir.path().string());
+  ASSERT_EQ(names.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string account = std::vector<std::string>{"A-1", "B-2", "C-3"}[i];
+    EXPECT_TRUE(names[i].starts_with(account + "-") && names[i].ends_with("-1.pdf")) << names[i];
+    EXPECT_EQ(test::readFile(dir.file(names[i])), "of " + account);
+  }
+  EXPECT_EQ(folder.place().file, dir.file(names[2]));
+}
+
+// A held file whose delivery fails goes, and so do the ones after it; those
+// before it keep their names. The folder delivers again afterwards.
+TEST(PdfFolder, AFailedDeliveryKeepsTheFilesBeforeItAndNothingFromIt) {
+  test::TempDir dir;
+  PosixDisk real;
+  test::TestDisk disk(real);
+  disk.failClose = 2;
+  disk.code = 72;
+  PdfFolder folder(disk, dir.path().string());
+  folder.holdFinished();
+  for (const char* account : {"A-1", "B-2", "C-3"})
+    ASSERT_EQ(deliver(folder, account, ticketOf(account)).status, PrinterStatus::taken);
+  const HeldDelivery done = folder.deliverHeld();
+  EXPECT_EQ(done.delivered, 1);
+  EXPECT_EQ(done.givenUp, 2);
+  EXPECT_EQ(done.refusal.status, PrinterStatus::diskError);
+  EXPECT_EQ(done.refusal.diskCode, 72);
+  const auto names = entriesOf(dir.path().string());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with("A-1-")) << names[0];
+
+  ASSERT_EQ(deliver(folder, "D-4", ticketOf("D-4")).status, PrinterStatus::taken);
+  EXPECT_EQ(folder.deliverHeld().delivered, 1);
+  EXPECT_EQ(pdfsIn(dir.path().string()).size(), 2u);
+}
+
+// Files held and never delivered (the program ended otherwise) leave nothing.
+TEST(PdfFolder, FilesHeldAndNeverDeliveredLeaveNothing) {
+  test::TempDir dir;
+  PosixDisk disk;
+  {
+    PdfFolder folder(disk, dir.path().string());
+    folder.holdFinished();
+    ASSERT_EQ(deliver(folder, "first", ticketOf("A-1")).status, PrinterStatus::taken);
+    ASSERT_EQ(folder.open(ticketOf("A-2"), 612, 792).status, PrinterStatus::taken);
+    ASSERT_EQ(folder.write({reinterpret_cast<const std::uint8_t*>("half"), 4}).status,
+              PrinterStatus::taken);
+  }
+  EXPECT_TRUE(entriesOf(dir.path().string()).empty());
+}
+
+// A real full disk while files are held: the job that does not fit leaves
+// nothing, and the whole one held before it is still delivered.
+TEST(PdfFolder, AFullDiskLeavesTheHeldFilesBeforeItWhole) {
+  test::OwnMount own("size=256k");
+  if (!own.mounted) GTEST_SKIP() << test::mountSkip;
+  PosixDisk disk;
+  PdfFolder folder(disk, own.point);
+  folder.holdFinished();
+  const std::string first(100000, 'a');
+  ASSERT_EQ(deliver(folder, first, ticketOf("A-1")).status, PrinterStatus::taken);
+  const PortResult failed = deliver(folder, std::string(400000, 'b'), ticketOf("B-2"));
+  EXPECT_EQ(failed.status, PrinterStatus::diskError);
+  EXPECT_EQ(failed.diskCode, 61);
+  EXPECT_EQ(folder.deliverHeld().delivered, 1);
+  const auto names = entriesOf(own.point);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(test::readFile(own.point + "/" + names[0]), first);
+}
+
 }  // namespace
 }  // namespace kestrano

@@ -115,18 +115,27 @@ class FaultyOutput : public OutputFile {
 
 class FaultyNewFile : public NewFile {
  public:
-  FaultyNewFile(std::unique_ptr<NewFile> inner, TestDisk& disk)
-      : inner_(std::move(inner)), disk_(disk) {}
+  FaultyNewFile(std::unique_ptr<NewFile> inner, TestDisk& disk, int number)
+      : inner_(std::move(inner)), disk_(disk), number_(std::to_string(number)) {}
   void write(std::string_view bytes) override {
     if (disk_.failWrite && ++disk_.writes == *disk_.failWrite) throw DeviceError{disk_.code};
     inner_->write(bytes);
   }
-  void close() override { inner_->close(); }
+  void close() override {
+    disk_.newFileSteps.push_back("close " + number_);
+    if (disk_.failClose && ++disk_.closes == *disk_.failClose) throw DeviceError{disk_.code};
+    inner_->close();
+  }
   const std::string& name() const override { return inner_->name(); }
+  void seal() override {
+    disk_.newFileSteps.push_back("seal " + number_);
+    inner_->seal();
+  }
 
  private:
   std::unique_ptr<NewFile> inner_;
   TestDisk& disk_;
+  std::string number_;
 };
 
 }  // namespace
@@ -134,7 +143,7 @@ class FaultyNewFile : public NewFile {
 std::unique_ptr<NewFile> TestDisk::createNew(const CopyNames& names) {
   if (onOpen) onOpen();
   if (failOpen && ++opens == *failOpen) throw DeviceError{code};
-  return std::make_unique<FaultyNewFile>(inner_.createNew(names), *this);
+  return std::make_unique<FaultyNewFile>(inner_.createNew(names), *this, ++newFiles_);
 }
 
 std::unique_ptr<InputFile> TestDisk::openRead(const std::string& name) {

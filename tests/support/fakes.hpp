@@ -166,6 +166,7 @@ class TestDisk : public Disk {
 
   std::optional<int> failWrite;  // the write to fail, from 1
   std::optional<int> failOpen;   // the open or create to fail, from 1
+  std::optional<int> failClose;  // the close of a new file to fail, from 1 (its fsync or rename)
   std::optional<int> failList;
   int code = 61;
   std::optional<std::vector<DirectoryEntry>> entries;
@@ -173,9 +174,14 @@ class TestDisk : public Disk {
   std::function<void()> onOpen;
   int writes = 0;
   int opens = 0;
+  int closes = 0;
+  // What was done to new files, in order: "seal N" and "close N", N the
+  // file's number from 1 in the order they were made.
+  std::vector<std::string> newFileSteps;
 
  private:
   Disk& inner_;
+  int newFiles_ = 0;
 };
 
 // The file's bytes.
