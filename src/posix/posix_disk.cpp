@@ -185,10 +185,15 @@ std::string temporaryPattern(const std::string& folder) {
   return folder + "/" + savePrefix + std::to_string(getpid()) + "-XXXXXX";
 }
 
+// The umask is read only by setting it, two calls; the program never sets
+// one of its own, so it is read once, not for every file of a batch.
 mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
 }
 
 int diskErrorCode(int error, bool reading) {

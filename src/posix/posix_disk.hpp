@@ -38,7 +38,7 @@ std::string folderOf(const std::string& path);
 // that is gone are removed.
 std::string temporaryPattern(const std::string& folder);
 
-// The mode of a new file: read and write for all, less the umask.
+// The mode of a new file: read and write for all, less the umask the process started with.
 mode_t newFileMode();
 
 // Gives the file `from` the name `to` unless a file has that name (EEXIST);
