@@ -23,10 +23,8 @@ class DocumentSink {
   virtual void abandon() = 0;
   // Where the last document delivered went.
   virtual JobPlace place() const { return {}; }
-  // Documents finished and held back, as PrinterPort::holdFinishedJobs says.
-  virtual void holdFinished() {}
-  virtual int held() const { return 0; }
-  virtual HeldDelivery deliverHeld() { return {}; }
+  // The holding back of finished documents this sink offers, or none.
+  virtual HeldJobs* heldJobs() { return nullptr; }
 };
 
 }  // namespace kestrano

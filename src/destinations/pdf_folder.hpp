@@ -15,7 +15,7 @@ namespace kestrano {
 // for a second job in the same second, so that a listing shows the first
 // first. The document is a new file of the disk's, which takes its name only
 // when it is whole.
-class PdfFolder final : public DocumentSink {
+class PdfFolder final : public DocumentSink, public HeldJobs {
  public:
   PdfFolder(Disk& disk, std::string folder) : disk_(disk), folder_(std::move(folder)) {}
   ~PdfFolder() override { abandon(); }
@@ -25,6 +25,7 @@ class PdfFolder final : public DocumentSink {
   PortResult finish() override;
   void abandon() override;
   JobPlace place() const override { return {lastFile_, {}, 0}; }
+  HeldJobs* heldJobs() override { return this; }
   // A file held is whole under its temporary name, its bytes on their way to
   // the disk; deliverHeld() makes each durable and names it, in turn.
   void holdFinished() override { holding_ = true; }

@@ -33,9 +33,7 @@ class PdfPagesPort final : public PrinterPort, public CouponMarks {
   PortResult endJob() override;
   void abandonJob(JobEnd why) override;
   JobPlace lastPlace() const override { return sink_->place(); }
-  void holdFinishedJobs() override { sink_->holdFinished(); }
-  int jobsHeld() const override { return sink_->held(); }
-  HeldDelivery deliverHeld() override { return sink_->deliverHeld(); }
+  HeldJobs* heldJobs() override { return sink_->heldJobs(); }
   bool printsAsItGoes() const override { return false; }
   bool hasPrintHead() const override { return false; }
   CouponMarks* couponMarks() override {

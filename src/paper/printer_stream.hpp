@@ -57,11 +57,19 @@ class PrinterStream {
   // What became of the job last ended or given up.
   const JobResult& lastJob() const { return lastJob_; }
 
-  // For a batch of jobs, as PrinterPort::holdFinishedJobs says: finished
-  // jobs may be held back, and are delivered together.
-  void holdFinishedJobs() { port_.holdFinishedJobs(); }
-  int jobsHeld() const { return port_.jobsHeld(); }
-  HeldDelivery deliverHeld() { return port_.deliverHeld(); }
+  // For a batch of jobs, where the port offers it (HeldJobs): finished jobs
+  // are held back, and delivered together; elsewhere each is delivered as it ends.
+  void holdFinishedJobs() {
+    if (HeldJobs* jobs = port_.heldJobs()) jobs->holdFinished();
+  }
+  int jobsHeld() const {
+    const HeldJobs* jobs = port_.heldJobs();
+    return jobs != nullptr ? jobs->held() : 0;
+  }
+  HeldDelivery deliverHeld() {
+    HeldJobs* jobs = port_.heldJobs();
+    return jobs != nullptr ? jobs->deliverHeld() : HeldDelivery{};
+  }
 
   int column() const { return column_; }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }

@@ -71,6 +71,19 @@ struct HeldDelivery {
   PortResult refusal;  // `taken` when none failed
 };
 
+// What a destination may offer a batch of jobs where delivering them
+// together is quicker (a PDF folder's files made durable together): once
+// told to hold, a job that ends whole is held back, with no place yet, until
+// deliverHeld() delivers the jobs held. A destination destroyed with jobs
+// held delivers none of them.
+class HeldJobs {
+ public:
+  virtual ~HeldJobs() = default;
+  virtual void holdFinished() = 0;
+  virtual int held() const = 0;
+  virtual HeldDelivery deliverHeld() = 0;
+};
+
 // The title of a customer's job, in UTF-8: the name and the account.
 std::string jobTitle(const JobTicket& ticket);
 
@@ -91,14 +104,6 @@ class PrinterPort {
   // Where the last finished job went.
   virtual JobPlace lastPlace() const { return {}; }
 
-  // For a batch of jobs: from now on a job may be held back when it ends,
-  // whole, to be delivered with the next ones by deliverHeld(), where
-  // delivering them together is quicker (a PDF folder's files made durable
-  // together). A held job has no place yet; a port destroyed with jobs held
-  // delivers none of them.
-  virtual void holdFinishedJobs() {}
-  virtual int jobsHeld() const { return 0; }
-  virtual HeldDelivery deliverHeld() { return {}; }
   // True when the bytes handed over reach paper at once (a device, a FIFO), so
   // that each coupon is worth handing over before the stop key is looked for.
   virtual bool printsAsItGoes() const { return true; }
@@ -112,6 +117,8 @@ class PrinterPort {
   // The coupon marks this port takes (a destination that draws payment codes
   // or a scan line), or none.
   virtual CouponMarks* couponMarks() { return nullptr; }
+  // The holding back of finished jobs this port offers, or none.
+  virtual HeldJobs* heldJobs() { return nullptr; }
 };
 
 }  // namespace kestrano
