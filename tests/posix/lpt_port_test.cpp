@@ -30,6 +30,23 @@ void printJob(PrinterStream& stream, std::string_view text) {
   stream.endJob();
 }
 
+// LPT1 as a FIFO whose reader is there but reads nothing: a printer that
+// takes no byte.
+struct SilentFifo {
+  SilentFifo() {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(reader, 0);
+  }
+  ~SilentFifo() { close(reader); }
+  SilentFifo(const SilentFifo&) = delete;
+  SilentFifo& operator=(const SilentFifo&) = delete;
+
+  TempDir dir;
+  std::string path = dir.file("LPT1");
+  int reader = -1;
+};
+
 TEST(LptPort, ARegularFileIsCreatedThenAppendedTo) {
   TempDir dir;
   LptPort port(dir.file("LPT1"));
@@ -132,33 +149,25 @@ TEST(LptPort, OnlyADeviceOrAFifoPrintsAsItGoes) {
 }
 
 TEST(LptPort, APrinterThatTakesNothingTimesOut) {
-  TempDir dir;
-  const std::string fifo = dir.file("LPT1");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
-  ASSERT_GE(reader, 0);
-  LptPort port(fifo, 1);  // a one-second time-out for the test
+  SilentFifo fifo;
+  ASSERT_GE(fifo.reader, 0);
+  LptPort port(fifo.path, 1);  // a one-second time-out for the test
   PrinterStream stream(port);
   const std::string lots(1 << 20, 'x');  // more than the pipe holds
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, lots); }), 24);
-  close(reader);
 }
 
 // Bytes on their way to a printer that prints as it goes are never cut by
 // the key: only a printer that takes nothing for the time-out ends the job.
 TEST(LptPort, AKeyNeverCutsWhatAPrinterIsTaking) {
-  TempDir dir;
-  const std::string fifo = dir.file("LPT1");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
-  ASSERT_GE(reader, 0);
-  LptPort port(fifo, 1);  // a one-second time-out for the test
+  SilentFifo fifo;
+  ASSERT_GE(fifo.reader, 0);
+  LptPort port(fifo.path, 1);  // a one-second time-out for the test
   int asked = 0;
   port.onWait([&asked] { return ++asked > 0; });  // a key is down all along
   PrinterStream stream(port);
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, std::string(1 << 20, 'x')); }), 24);
   EXPECT_EQ(asked, 0);
-  close(reader);
 }
 
 // A job that waits for a regular file held by another program's job answers
