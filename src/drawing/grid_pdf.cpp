@@ -62,6 +62,13 @@ long long thousandths(double value) {
   return std::llround(value * 1000);
 }
 
+// A step of the pen, "dx dy", given in thousandths of a point.
+void appendStep(std::string& out, long long dx, long long dy) {
+  appendScaled(out, dx, 3);
+  out += ' ';
+  appendScaled(out, dy, 3);
+}
+
 // A number as PDF writes it: at most `decimals` places.
 void appendNumber(std::string& out, double value, int decimals = 3) {
   static constexpr double scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
@@ -348,9 +355,7 @@ void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
         if (pen < 0) {
           const long long x = thousandths(grid.cellLeft(at));
           const long long y = thousandths(sheetHeight_ - (grid.lineTop(line) + baseline));
-          appendScaled(content_, x - runX, 3);
-          content_ += ' ';
-          appendScaled(content_, y - runY, 3);
+          appendStep(content_, x - runX, y - runY);
           content_ += " Td [(";
           runX = x;
           runY = y;
@@ -434,9 +439,7 @@ void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
     const long long y = thousandths(sheetHeight_ - placed.y);
     if (x != penX || y != penY) {
       content_ += " 1 0 0 1 ";
-      appendScaled(content_, x - penX, 3);
-      content_ += ' ';
-      appendScaled(content_, y - penY, 3);
+      appendStep(content_, x - penX, y - penY);
       content_ += " cm";
       penX = x;
       penY = y;
