@@ -18,12 +18,12 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "destinations/lpt_port.hpp"
 #include "files/setup_format.hpp"
-#include "posix/lpt_port.hpp"
 #include "posix/machine_clock.hpp"
 #include "posix/posix_disk.hpp"
+#include "screens/app.hpp"
 #include "screens/screens.hpp"
-#include "state/app.hpp"
 #include "support/sample_booklet.hpp"
 
 // Heap accounting: every allocation carries its size in front of it.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "destinations/lpt_port.hpp"
 #include "paper/printer_stream.hpp"
-#include "posix/lpt_port.hpp"
 
 namespace {
 

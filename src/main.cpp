@@ -8,10 +8,10 @@
 #include "posix/installation.hpp"
 #include "posix/machine_clock.hpp"
 #include "posix/posix_disk.hpp"
-#include "program/program_main.hpp"
+#include "process/process_main.hpp"
+#include "screens/error_trap.hpp"
+#include "screens/screen_loop.hpp"
 #include "screens/screens.hpp"
-#include "shell/program.hpp"
-#include "state/error_trap.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/speakers.hpp"
 

@@ -10,7 +10,7 @@
 #include "posix/installation.hpp"
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
-#include "program/program_main.hpp"
+#include "process/process_main.hpp"
 
 namespace kestrano {
 namespace {

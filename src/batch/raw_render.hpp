@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "paper/printer_destination.hpp"
+#include "options/printer_destination.hpp"
+#include "paper/sheet_layout.hpp"
 #include "rules/paper_kind.hpp"
 #include "seams/disk.hpp"
 

@@ -1,7 +1,7 @@
 #include "destinations/open_printer.hpp"
 
 #include "destinations/drawing_module.hpp"
-#include "posix/lpt_port.hpp"
+#include "destinations/lpt_port.hpp"
 
 namespace kestrano {
 

@@ -13,11 +13,12 @@
 #include "destinations/document_sink.hpp"
 #include "drawing/page_drawing.hpp"
 #include "drawing/payment_code_drawing.hpp"
+#include "options/printer_destination.hpp"
 #include "paper/free_cells.hpp"
 #include "paper/page_model.hpp"
 #include "paper/payment_code.hpp"
-#include "paper/printer_destination.hpp"
 #include "paper/scan_line_marks.hpp"
+#include "paper/sheet_layout.hpp"
 #include "seams/printer_port.hpp"
 
 namespace kestrano {

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "paper/payment_code.hpp"
-#include "paper/printer_destination.hpp"
-#include "paper/scan_line.hpp"
+#include "options/payment_code_option.hpp"
+#include "options/printer_destination.hpp"
+#include "options/scan_line_option.hpp"
+#include "paper/sheet_layout.hpp"
 
 namespace kestrano {
 

@@ -25,14 +25,8 @@
 
 namespace kestrano {
 
-// Which code a coupon carries; the option text is "code128", "qr" or "none".
+// Which code a coupon carries (the option reader names them "code128", "qr" and "none").
 enum class PaymentCodeKind { none, code128, qr };
-
-// The kind named by an option text, in any letter case; nothing for other texts.
-std::optional<PaymentCodeKind> parsePaymentCodeKind(std::string_view option);
-
-// The option text of a kind.
-std::string_view paymentCodeKindName(PaymentCodeKind kind);
 
 // One coupon's fields as it prints them.
 struct CouponCodeFields {

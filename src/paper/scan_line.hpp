@@ -45,13 +45,6 @@ struct ScanLineTemplate {
   int length() const;  // the characters of every line made from it
 };
 
-// A template read from its text, or why it is refused.
-struct TemplateReading {
-  std::optional<ScanLineTemplate> scanLine;
-  std::string refusal;
-};
-TemplateReading readScanLineTemplate(std::string_view text);
-
 // The Luhn check digit of the digits in `text` (other characters are skipped).
 int luhnCheckDigit(std::string_view text);
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "paper/booklet_run.hpp"
-#include "paper/printer_destination.hpp"
 #include "paper/scan_line.hpp"
+#include "paper/sheet_layout.hpp"
 
 namespace kestrano {
 

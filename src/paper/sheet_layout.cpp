@@ -66,4 +66,9 @@ SheetPlan sheetPlan(PaperKind paper, SheetKind sheet) {
   return plan;
 }
 
+SheetKind sheetFor(PaperKind paper, const SheetChoice& choice) {
+  if (isForm(paper) && choice.forms == FormsPerSheet::single) return SheetKind::singleForm;
+  return choice.media == Media::a4 ? SheetKind::a4 : SheetKind::letter;
+}
+
 }  // namespace kestrano

@@ -42,4 +42,16 @@ struct SheetPlan {
 // Throws std::invalid_argument for standard paper on a form-sized page.
 SheetPlan sheetPlan(PaperKind paper, SheetKind sheet);
 
+enum class FormsPerSheet { three, single };
+enum class Media { letter, a4 };
+
+// How the pages of a job are laid on sheets.
+struct SheetChoice {
+  FormsPerSheet forms = FormsPerSheet::three;
+  Media media = Media::letter;
+};
+
+// The sheet a job on this paper is drawn on.
+SheetKind sheetFor(PaperKind paper, const SheetChoice& choice);
+
 }  // namespace kestrano

@@ -1,8 +1,8 @@
 // The error display: what went wrong on the bottom row, then the main menu.
 
 #include "rules/message_text.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 

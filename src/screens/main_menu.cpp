@@ -3,8 +3,8 @@
 #include "console/frames.hpp"
 #include "rules/centring.hpp"
 #include "rules/rounding.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 namespace {

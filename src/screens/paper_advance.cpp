@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 

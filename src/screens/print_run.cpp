@@ -7,8 +7,8 @@
 #include "paper/booklet_run.hpp"
 #include "paper/scan_line_check.hpp"
 #include "rules/device_error.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 namespace {

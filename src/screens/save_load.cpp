@@ -6,8 +6,8 @@
 #include "rules/answers.hpp"
 #include "rules/device_error.hpp"
 #include "screens/directory_list.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rules/version.hpp"
-#include "state/app.hpp"
+#include "screens/app.hpp"
 
 namespace kestrano {
 

@@ -1,8 +1,8 @@
 #include "screens/setup_file.hpp"
 
 #include "files/setup_file.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 

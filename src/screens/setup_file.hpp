@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/app.hpp"
+#include "screens/app.hpp"
 
 namespace kestrano {
 

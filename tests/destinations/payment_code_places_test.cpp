@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "options/payment_code_option.hpp"
 #include "support/pdf_runs.hpp"
 #include "support/poppler_tools.hpp"
 #include "support/sample_booklet.hpp"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "options/scan_line_option.hpp"
 #include "paper/scan_line_check.hpp"
 #include "support/pdf_runs.hpp"
 #include "support/poppler_tools.hpp"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "options/payment_code_option.hpp"
 #include "records/money.hpp"
 #include "rules/number_text.hpp"
 

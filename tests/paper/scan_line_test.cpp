@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "options/scan_line_option.hpp"
+
 namespace kestrano {
 namespace {
 

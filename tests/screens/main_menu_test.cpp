@@ -2,9 +2,9 @@
 
 #include "options/kestrano_command_line.hpp"
 #include "rules/device_error.hpp"
+#include "screens/error_trap.hpp"
+#include "screens/screen_loop.hpp"
 #include "screens/screens.hpp"
-#include "shell/program.hpp"
-#include "state/error_trap.hpp"
 #include "support/golden.hpp"
 #include "support/test_app.hpp"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "destinations/lpt_port.hpp"
 #include "paper/coupon.hpp"
-#include "posix/lpt_port.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
 

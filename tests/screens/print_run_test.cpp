@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "options/scan_line_option.hpp"
 #include "paper/coupon.hpp"
 #include "paper/paper_run.hpp"
 #include "rules/device_error.hpp"

@@ -6,8 +6,8 @@
 
 #include "rules/device_error.hpp"
 #include "screens/booklet_flow.hpp"
+#include "screens/screen_loop.hpp"
 #include "screens/screens.hpp"
-#include "shell/program.hpp"
 
 namespace kestrano {
 namespace {

@@ -16,6 +16,7 @@
 #include "files/setup_format.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/coupon.hpp"
+#include "paper/sheet_layout.hpp"
 #include "posix/posix_disk.hpp"
 #include "records/due_dates.hpp"
 #include "support/fakes.hpp"

@@ -1,7 +1,7 @@
 #include "support/test_app.hpp"
 
+#include "screens/screen_loop.hpp"
 #include "screens/setup_file.hpp"
-#include "shell/program.hpp"
 
 namespace kestrano::test {
 

@@ -11,7 +11,7 @@
 #include "console/console.hpp"
 #include "paper/printer_stream.hpp"
 #include "posix/posix_disk.hpp"
-#include "state/app.hpp"
+#include "screens/app.hpp"
 #include "support/fakes.hpp"
 
 namespace kestrano::test {

@@ -5,9 +5,10 @@
 
 #include "console/console.hpp"
 #include "console/stop_key.hpp"
-#include "paper/printer_destination.hpp"
+#include "options/printer_destination.hpp"
 #include "paper/printer_stream.hpp"
 #include "paper/scan_line.hpp"
+#include "paper/sheet_layout.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
 #include "rules/paper_kind.hpp"

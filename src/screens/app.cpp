@@ -1,4 +1,4 @@
-#include "state/app.hpp"
+#include "screens/app.hpp"
 
 #include "console/frames.hpp"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "posix/background_writer.hpp"
+#include "destinations/background_writer.hpp"
 #include "seams/printer_port.hpp"
 
 namespace kestrano {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/app.hpp"
+#include "screens/app.hpp"
 
 namespace kestrano {
 

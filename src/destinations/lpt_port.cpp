@@ -1,4 +1,4 @@
-#include "posix/lpt_port.hpp"
+#include "destinations/lpt_port.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

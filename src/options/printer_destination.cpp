@@ -1,4 +1,4 @@
-#include "paper/printer_destination.hpp"
+#include "options/printer_destination.hpp"
 
 #include <cctype>
 
@@ -30,11 +30,6 @@ std::optional<PrinterDestination> parsePrinterDestination(std::string_view text)
   if (*scheme == "cups") return PrinterDestination{DestinationKind::cups, rest};
   if (*scheme == "cups-raw") return PrinterDestination{DestinationKind::cupsRaw, rest};
   return std::nullopt;
-}
-
-SheetKind sheetFor(PaperKind paper, const SheetChoice& choice) {
-  if (isForm(paper) && choice.forms == FormsPerSheet::single) return SheetKind::singleForm;
-  return choice.media == Media::a4 ? SheetKind::a4 : SheetKind::letter;
 }
 
 }  // namespace kestrano

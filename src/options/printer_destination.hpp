@@ -1,14 +1,10 @@
 #pragma once
 
-// Where print jobs go, as named on the command line or in KESTRANO_PRINTER,
-// and how pages are laid on sheets for the destinations that draw them.
+// Where print jobs go, as named on the command line or in KESTRANO_PRINTER.
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "paper/sheet_layout.hpp"
-#include "rules/paper_kind.hpp"
 
 namespace kestrano {
 
@@ -32,17 +28,5 @@ inline constexpr const char* destinationForms =
 
 // A destination's text read; nothing for a text of no known form.
 std::optional<PrinterDestination> parsePrinterDestination(std::string_view text);
-
-enum class FormsPerSheet { three, single };
-enum class Media { letter, a4 };
-
-// How the pages of a job are laid on sheets.
-struct SheetChoice {
-  FormsPerSheet forms = FormsPerSheet::three;
-  Media media = Media::letter;
-};
-
-// The sheet a job on this paper is drawn on.
-SheetKind sheetFor(PaperKind paper, const SheetChoice& choice);
 
 }  // namespace kestrano

@@ -1,11 +1,11 @@
-#include "shell/program.hpp"
+#include "screens/screen_loop.hpp"
 
 #include <optional>
 
 #include "rules/device_error.hpp"
+#include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
 #include "screens/setup_file.hpp"
-#include "state/error_trap.hpp"
 
 namespace kestrano {
 

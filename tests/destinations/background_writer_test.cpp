@@ -1,4 +1,4 @@
-#include "posix/background_writer.hpp"
+#include "destinations/background_writer.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

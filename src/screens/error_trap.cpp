@@ -1,4 +1,4 @@
-#include "state/error_trap.hpp"
+#include "screens/error_trap.hpp"
 
 #include "rules/device_error.hpp"
 #include "rules/number_text.hpp"

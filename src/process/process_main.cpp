@@ -1,4 +1,4 @@
-#include "program/program_main.hpp"
+#include "process/process_main.hpp"
 
 #include <langinfo.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "state/app.hpp"
+#include "screens/app.hpp"
 
 namespace kestrano {
 
