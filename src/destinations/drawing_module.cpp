@@ -1,11 +1,19 @@
 #include "destinations/drawing_module.hpp"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "posix/posix_disk.hpp"
 
@@ -24,6 +32,41 @@ extern "C" const kestrano::DrawingModule* kestranoDrawingModule() __attribute__(
 namespace kestrano {
 namespace {
 
+// dlopen maps a module without looking at its size, and a module cut short
+// (a half-copied install) ends the process with SIGBUS at the first page past
+// its end. Its ELF headers tell how long it is: the reason it is shorter, or
+// nothing (a file that is no ELF file at all is dlopen's to refuse).
+std::optional<std::string> cutShort(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  ElfW(Ehdr) header{};
+  const bool whole = fstat(fd, &st) == 0 &&
+                     pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  if (whole && std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::uint64_t needed = sizeof header;
+  if (whole) {
+    needed = std::max({needed, header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize,
+                       header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize});
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    const auto bytes = static_cast<ssize_t>(segments.size() * sizeof(ElfW(Phdr)));
+    if (header.e_phentsize == sizeof(ElfW(Phdr)) && needed <= size &&
+        pread(fd, segments.data(), static_cast<size_t>(bytes),
+              static_cast<off_t>(header.e_phoff)) == bytes) {
+      for (const ElfW(Phdr) & segment : segments)
+        needed = std::max(needed, std::uint64_t{segment.p_offset} + segment.p_filesz);
+    }
+  }
+  ::close(fd);
+  if (size >= needed) return std::nullopt;
+  return path + " is cut short: " + std::to_string(size) + " of its " + std::to_string(needed) +
+         " bytes";
+}
+
 const DrawingModule* load() {
   if (kestranoDrawingModule != nullptr) return kestranoDrawingModule();
   char exe[PATH_MAX];
@@ -37,6 +80,10 @@ const DrawingModule* load() {
   std::string failure;
   for (const std::string& path : candidates) {
     if (access(path.c_str(), F_OK) != 0) continue;
+    if (auto reason = cutShort(path)) {
+      failure = *reason;
+      continue;
+    }
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       failure = dlerror();

@@ -185,7 +185,8 @@ std::string batchUsageText(const std::string& deliveredSetup) {
          "Environment: KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE, KESTRANO_SCAN_LINE,\n"
          "KESTRANO_FONT (the font of PDF pages), CUPS_SERVER.\n"
          "Exit status: 0 when everything printed, 1 when something could not be read or\n"
-         "printed (nothing prints when a booklet cannot be read), 2 for bad usage.\n";
+         "printed (nothing prints when a booklet cannot be read), 2 for bad usage, 3\n"
+         "when the program cannot go on (its drawing module missing or cut short).\n";
 }
 
 }  // namespace kestrano
