@@ -63,7 +63,7 @@ waiting=$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)
 [ -z "$waiting" ] || fail "jobs left to print: $waiting"
 
 # A queue that refuses jobs: 57, and CUPS's reason beside it.
-cupsreject -h "$PRIVATE_CUPS_SOCKET" -r "out of toner" coupons
+private_cups_run cupsreject -r "out of toner" coupons
 print_with ""
 e2e_wait_for "Error No. 57"
 e2e_expect_screen cups_queue_refused  # CUPS's reason beside the message

@@ -35,9 +35,9 @@ for dest in cups:coupons cups-raw:coupons; do
   expect_failure "$dest, unknown queue" "kestrano-print: a.bk: the printer failed (Device I/O error): " \
     "no print queue nosuchqueue: " "does not exist" "(print scheduler $PRIVATE_CUPS_SOCKET)" "; no booklet before it printed"
 
-  cupsreject -h "$PRIVATE_CUPS_SOCKET" -r "out of toner" coupons
+  private_cups_run cupsreject -r "out of toner" coupons
   print_batch --printer "$dest" a.bk
-  cupsaccept -h "$PRIVATE_CUPS_SOCKET" coupons
+  private_cups_run cupsaccept coupons
   expect_failure "$dest, a queue that rejects jobs" "the printer failed (Device I/O error): " \
     "print queue coupons refused the job: " "not accepting jobs" "the queue says: out of toner" "$PRIVATE_CUPS_SOCKET"
 

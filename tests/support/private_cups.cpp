@@ -122,7 +122,10 @@ bool PrivateCups::readLine(std::string& line, std::chrono::milliseconds limit) {
 }
 
 std::string PrivateCups::tool(const std::string& name, const std::string& arguments) const {
-  const std::string command = name + " -h " + quoted(socket_) + " " + arguments + " 2>&1";
+  // The administrator's tools are in /usr/sbin, where a normal user's PATH
+  // often does not look: they are found there after PATH, as the harness finds them.
+  const std::string command = "PATH=\"$PATH:/usr/sbin:/sbin\" " + name + " -h " + quoted(socket_) +
+                              " " + arguments + " 2>&1";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];

@@ -20,6 +20,11 @@
 #                          a proxy in front of cupsd that passes BYTES of each connection,
 #                          then stalls or cuts it (stalling_proxy.py); sets STALLING_PROXY_PORT
 #   private_cups_stop      stops what was started, by pid, and removes the folder
+#   private_cups_tool NAME  the path of a CUPS tool (cupsd, lpadmin, cupsreject, ...):
+#                          on PATH, else in /usr/sbin or /sbin, where a normal user's PATH
+#                          often does not look
+#   private_cups_run NAME ARGS...
+#                          that tool run against the private scheduler (-h its socket)
 #
 # Run as `private_cups.sh serve [QUEUE...]`, it starts both, adds the queues,
 # prints KEY=VALUE lines for the variables above and then "ready". It reads
@@ -58,6 +63,16 @@ private_cups_kill() {
   done
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+}
+
+private_cups_tool() {
+  PATH=$PATH:/usr/sbin:/sbin command -v "$1"
+}
+
+private_cups_run() {
+  local tool
+  tool=$(private_cups_tool "$1") || private_cups_fail "no $1: install cups-client"
+  "$tool" -h "$PRIVATE_CUPS_SOCKET" "${@:2}"
 }
 
 private_cups_stop_scheduler() {
@@ -135,10 +150,10 @@ private_cups_folder() {
 }
 
 private_cups_start() {
-  command -v cupsd >/dev/null || [ -x /usr/sbin/cupsd ] || private_cups_fail "no cupsd: install cups-daemon"
-  command -v lpstat >/dev/null || private_cups_fail "no lpstat: install cups-client"
   local cupsd user group system_group
-  cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+  cupsd=$(private_cups_tool cupsd) || private_cups_fail "no cupsd: install cups-daemon"
+  private_cups_tool lpstat >/dev/null || private_cups_fail "no lpstat: install cups-client"
+  private_cups_tool lpadmin >/dev/null || private_cups_fail "no lpadmin: install cups-client"
   # cupsd runs its jobs as User: as root that must be another user (lp); as
   # anyone else it is the invoker, who owns every folder under the test's own.
   if [ "$(id -u)" -eq 0 ]; then
@@ -208,7 +223,7 @@ EOF
 
   local i
   for i in $(seq 1 200); do
-    if lpstat -h "$PRIVATE_CUPS_SOCKET" -r 2>/dev/null | grep -q "is running"; then return 0; fi
+    if private_cups_run lpstat -r 2>/dev/null | grep -q "is running"; then return 0; fi
     if ! kill -0 "$PRIVATE_CUPS_PID" 2>/dev/null; then
       wait "$PRIVATE_CUPS_PID" 2>/dev/null || true
       PRIVATE_CUPS_PID=""
@@ -247,7 +262,7 @@ private_cups_add_raw_queue() {
   [ -n "$RAW_LISTENER_PORT" ] || private_cups_fail "no listener for queue $name"
   [ -x /usr/lib/cups/backend/socket ] || private_cups_fail "no socket backend: install cups"
   # lpadmin warns that queues without a driver are deprecated; only a failure matters.
-  lpadmin -h "$PRIVATE_CUPS_SOCKET" -p "$name" -E -v "socket://127.0.0.1:$RAW_LISTENER_PORT" \
+  private_cups_run lpadmin -p "$name" -E -v "socket://127.0.0.1:$RAW_LISTENER_PORT" \
     2>"$PRIVATE_CUPS_DIR/log/lpadmin.err" ||
     { cat "$PRIVATE_CUPS_DIR/log/lpadmin.err" >&2; private_cups_fail "lpadmin could not add queue $name"; }
 }
