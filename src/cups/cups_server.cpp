@@ -4,13 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <future>
-
-#include "options/environment.hpp"
 
 namespace kestrano {
 
@@ -34,16 +32,6 @@ std::string secondsText(double seconds) {
 }
 
 }  // namespace
-
-double defaultAnswerSeconds() {
-  const auto value = environmentValue("KESTRANO_CUPS_TIMEOUT");
-  if (value && !value->empty()) {
-    char* end = nullptr;
-    const double seconds = std::strtod(value->c_str(), &end);
-    if (*end == '\0' && std::isfinite(seconds) && seconds > 0) return seconds;
-  }
-  return 30;
-}
 
 ipp_t* newQueueRequest(int operation, const std::string& queue) {
   char uri[1024];
@@ -141,8 +129,9 @@ int CupsServer::tick(http_t*, void* data) {
 
 void CupsServer::startWaiting() {
   showConnection();
-  deadline_ =
-      Clock::now() + std::chrono::microseconds(static_cast<long long>(answerSeconds_ * 1e6));
+  // Past a few decades the wait is as good as endless, and the clock's sum stays in range.
+  const double seconds = std::min(answerSeconds_, 1e9);
+  deadline_ = Clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
 }
 
 ipp_t* CupsServer::ask(ipp_t* request, const std::string& resource) {

@@ -33,16 +33,16 @@ struct CupsQueue {
       {};  // the queue's own words on its state (cupsreject -r REASON), if any
 };
 
-// How long one answer is waited for unless told otherwise: KESTRANO_CUPS_TIMEOUT
-// (seconds, fractions allowed) when it is a positive number, else 30.
-double defaultAnswerSeconds();
+// How long one answer is waited for unless told otherwise (the programs take
+// KESTRANO_CUPS_TIMEOUT).
+inline constexpr double defaultAnswerSeconds = 30;
 
 struct CupsSettings {
   // A socket path or host[:port]; empty: CUPS_SERVER, then the system's scheduler.
   std::string server;
   int connectMs = 5000;
   // How long the scheduler may keep silent (no answer, no byte taken) before it counts as gone.
-  double answerSeconds = defaultAnswerSeconds();
+  double answerSeconds = defaultAnswerSeconds;
   // Asked about fifty times a second, on the calling thread, while the
   // scheduler is waited for; true gives the wait up (CupsOutcome::stopped).
   std::function<bool()> keyPressed;

@@ -27,6 +27,7 @@ PortResult CupsDocument::open(const JobTicket& ticket, double sheetWidth, double
   abandon();
   CupsSettings settings;
   settings.keyPressed = keyPressed_;
+  if (answerSeconds_) settings.answerSeconds = *answerSeconds_;
   const CupsQueue found = findCupsQueue(queue_, settings);
   if (PortResult result = resultOf(found.outcome, found.message);
       result.status != PrinterStatus::taken) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cups/cups_job.hpp"
@@ -17,9 +18,14 @@ namespace kestrano {
 // The document submitted to a queue (empty: the default destination).
 class CupsDocument final : public DocumentSink {
  public:
-  // `keyPressed`, when given, is asked while the scheduler is waited for.
-  CupsDocument(std::string queue, CupsFormat format, std::function<bool()> keyPressed = {})
-      : queue_(std::move(queue)), format_(format), keyPressed_(std::move(keyPressed)) {}
+  // `keyPressed`, when given, is asked while the scheduler is waited for;
+  // `answerSeconds`, when given, is how long it may keep silent.
+  CupsDocument(std::string queue, CupsFormat format, std::function<bool()> keyPressed = {},
+               std::optional<double> answerSeconds = std::nullopt)
+      : queue_(std::move(queue)),
+        format_(format),
+        keyPressed_(std::move(keyPressed)),
+        answerSeconds_(answerSeconds) {}
   PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) override;
   PortResult write(std::span<const std::uint8_t> bytes) override;
   PortResult finish() override;
@@ -30,6 +36,7 @@ class CupsDocument final : public DocumentSink {
   std::string queue_;
   CupsFormat format_;
   std::function<bool()> keyPressed_;
+  std::optional<double> answerSeconds_;
   std::unique_ptr<CupsJob> job_;
   JobPlace place_;
 };

@@ -13,12 +13,13 @@ std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Dis
                                               std::function<bool()> keyPressed) {
   const PrinterDestination& d = settings.destination;
   if (d.kind == DestinationKind::cupsRaw) {
-    return std::make_unique<SpooledBytesPort>(
-        std::make_unique<CupsDocument>(d.target, CupsFormat::raw, std::move(keyPressed)));
+    return std::make_unique<SpooledBytesPort>(std::make_unique<CupsDocument>(
+        d.target, CupsFormat::raw, std::move(keyPressed), settings.cupsAnswerSeconds));
   }
   if (d.kind == DestinationKind::cups) {
     return std::make_unique<PdfPagesPort>(
-        std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, std::move(keyPressed)),
+        std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, std::move(keyPressed),
+                                       settings.cupsAnswerSeconds),
         settings.sheets, settings.code, settings.scanLine);
   }
   return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target),

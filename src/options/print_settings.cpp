@@ -1,5 +1,9 @@
 #include "options/print_settings.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace kestrano {
 
 const char* const printOptionsHelp =
@@ -81,7 +85,36 @@ std::optional<std::string> takeEnvironment(
       settings.scanLine = std::move(reading.scanLine);
     }
   }
+  // A mistyped time-out is told, not replaced by the default: the run would
+  // otherwise wait for a time nobody asked for.
+  if (const auto value = variable("KESTRANO_CUPS_TIMEOUT"); value && !value->empty()) {
+    settings.cupsAnswerSeconds = parseSeconds(*value);
+    if (!settings.cupsAnswerSeconds) {
+      return "KESTRANO_CUPS_TIMEOUT takes a number of seconds greater than 0 (such as 30 or "
+             "2.5), not '" +
+             *value + "'";
+    }
+  }
   return std::nullopt;
+}
+
+std::optional<double> parseSeconds(std::string_view text) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (!digits(whole) || !digits(fraction)) return std::nullopt;
+  double seconds = 0;  // read whatever the locale's decimal point
+  if (std::from_chars(text.data(), text.data() + text.size(), seconds).ptr !=
+          text.data() + text.size() ||
+      !(seconds > 0) || !std::isfinite(seconds)) {
+    return std::nullopt;
+  }
+  return seconds;
 }
 
 std::optional<std::string> paymentCodeNotice(const PrintSettings& settings) {

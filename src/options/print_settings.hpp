@@ -23,6 +23,8 @@ struct PrintSettings {
   bool codeGiven = false;
   std::optional<ScanLineTemplate> scanLine;  // none: no scan line
   bool scanLineGiven = false;
+  // How long a CUPS scheduler may keep silent (KESTRANO_CUPS_TIMEOUT); none: the default.
+  std::optional<double> cupsAnswerSeconds;
 };
 
 // The usage lines of the printing options.
@@ -35,10 +37,14 @@ bool isPrintOption(std::string_view name);
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
                                            PrintSettings& settings);
 
-// KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE and KESTRANO_SCAN_LINE for what the options left out;
-// `variable` gives an environment variable's value or nothing.
+// KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE and KESTRANO_SCAN_LINE for what the options left out,
+// and KESTRANO_CUPS_TIMEOUT; `variable` gives an environment variable's value or nothing.
 std::optional<std::string> takeEnvironment(
     PrintSettings& settings, std::optional<std::string> (*variable)(const char* name));
+
+// A number of seconds greater than 0 written as digits with at most one
+// decimal point ("30", "2.5", ".5"), or nothing for any other text.
+std::optional<double> parseSeconds(std::string_view text);
 
 // The line that says a payment code cannot be drawn on this destination, or nothing.
 std::optional<std::string> paymentCodeNotice(const PrintSettings& settings);

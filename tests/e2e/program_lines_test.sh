@@ -26,7 +26,9 @@ cases=(
   "C.UTF-8|kestrano --bogus|2|kestrano: unknown option '--bogus' (see --help)"
   "C.UTF-8|kestrano|2|kestrano: runs only in a terminal, and standard input is not one"
   "C.UTF-8|env KESTRANO_PRINTER=nowhere:y kestrano|2|kestrano: unknown printer 'nowhere:y' in KESTRANO_PRINTER: $printers"
+  "C.UTF-8|env KESTRANO_CUPS_TIMEOUT=abc kestrano|2|kestrano: KESTRANO_CUPS_TIMEOUT takes a number of seconds greater than 0 (such as 30 or 2.5), not 'abc'"
   "C.UTF-8|kestrano-print --bogus a.bk|2|kestrano-print: unknown option '--bogus' (see --help)"
+  "C.UTF-8|env KESTRANO_CUPS_TIMEOUT=30s kestrano-print --printer cups:coupons a.bk|2|kestrano-print: KESTRANO_CUPS_TIMEOUT takes a number of seconds greater than 0 (such as 30 or 2.5), not '30s' (see --help)"
   "C.UTF-8|env KESTRANO_PRINTER=nowhere:y kestrano-print a.bk|2|kestrano-print: unknown printer 'nowhere:y' in KESTRANO_PRINTER: $printers (see --help)"
   $'C.UTF-8|kestrano-print --b\e[31m|2|kestrano-print: unknown option \'--b\\e[31m\' (see --help)'
   $'C.UTF-8|kestrano --b\e]0;T\a|2|kestrano: unknown option \'--b\\e]0;T\\a\' (see --help)'
