@@ -54,7 +54,8 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     App app(console, disk, printer, stopKey);
     app.booklet.fileName = line.bookletName;
     app.setupPath = line.setupFile;
-    app.menuNotice = rawDestinationScreenNotice(line.print).value_or("");
+    if (auto notice = rawDestinationScreenNotice(line.print)) app.menuNotices.push_back(*notice);
+    if (auto notice = terminal.localeNotice()) app.menuNotices.push_back(*notice);
     if (line.print.destination.drawsPages()) app.scanLine = line.print.scanLine;
     app.sheets = line.print.sheets;
     errorCode = runProgram(app, startUp);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,9 @@ struct App {
   bool trapOn = false;
   std::string setupPath = setupFileName;
   bool setupRead = false;  // the setup file was read whole at start-up
-  // A line the main menu shows once on its bottom row, in place of its keys.
-  std::string menuNotice;
+  // Lines the main menu shows on its bottom row in place of its keys, the
+  // first one until a key is read there, then the next at the next visit.
+  std::deque<std::string> menuNotices;
   // The scan line of PDF pages, and the sheets they go on: a run is tried with it before it prints.
   std::optional<ScanLineTemplate> scanLine;
   SheetChoice sheets;

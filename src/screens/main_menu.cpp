@@ -42,7 +42,7 @@ void drawMenu(App& app) {
   drawHeading(app);
   setPair(app, Pair::normal);
   console.writeAt(3, 24, std::string("KESTRANO Version ") + versionText);
-  console.writeAt(25, 1, app.menuNotice.empty() ? std::string(notice) : app.menuNotice);
+  console.writeAt(25, 1, app.menuNotices.empty() ? std::string(notice) : app.menuNotices.front());
   frameAt(app, 4, 19, 13, 58);
   labelAt(app, 14, 22, "Press [{1}-{8}]   [{E}] Edit   [{P}] Print");
   for (int i = 0; i < 8; ++i) labelAt(app, 5 + i, 21, choices[i]);
@@ -106,7 +106,7 @@ Next mainMenu(App& app) {
   untrapErrors(app);
   drawMenu(app);
   const std::uint8_t key = app.console.readKeyFolded();
-  app.menuNotice.clear();
+  if (!app.menuNotices.empty()) app.menuNotices.pop_front();
   app.console.clearStatusLine();
   app.console.writeAt(14, 1, std::string(79, ' '));
   for (const Choice& choice : menuChoices) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <stdexcept>
 
@@ -35,6 +36,11 @@ bool localeShows(char32_t ch) {
   std::mbstate_t state{};
   const auto wide = static_cast<wchar_t>(ch);
   return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
+}
+
+// The PC's accented letters (Ç to Ö and Ü, á to Ñ), as a name may hold them.
+bool isAccentedLetter(int byte) {
+  return (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5);
 }
 
 // What ends the program's screen: attributes and colours off, the cursor
@@ -97,12 +103,23 @@ void CursesTerminal::chooseGlyphs() {
     const curses::NarrowGlyph& narrow = curses::narrowGlyphs[static_cast<size_t>(byte)];
     if (localeShows(ch)) {
       glyph.wide = static_cast<wchar_t>(ch);
-    } else if (narrow.acs != 0 && terminfo::hasLineDrawing(narrow.acs)) {
+      continue;
+    }
+    if (isAccentedLetter(byte)) lettersShown_ = false;
+    if (narrow.acs != 0 && terminfo::hasLineDrawing(narrow.acs)) {
       glyph.acs = narrow.acs;
     } else {
       glyph.ascii = narrow.ascii;
     }
   }
+}
+
+std::optional<std::string> CursesTerminal::localeNotice() const {
+  if (lettersShown_) return std::nullopt;
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  const std::string locale =
+      name != nullptr && std::strlen(name) <= 10 ? "Locale " + std::string(name) : "This locale";
+  return locale + " cannot type or show accented letters: start with LC_ALL=C.UTF-8.";
 }
 
 bool CursesTerminal::bigEnough() const {

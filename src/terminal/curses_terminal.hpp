@@ -31,6 +31,11 @@ class CursesTerminal : public Terminal {
   // move the cursor, or is unknown), as one line; nothing when it can.
   static std::optional<std::string> refusal();
 
+  // A line for the main menu when the locale's character set lacks letters
+  // of the PC's (é, ñ: a locale of ASCII alone, as with no LANG at all), so
+  // that such a letter typed is refused and one shown is a plain letter.
+  std::optional<std::string> localeNotice() const;
+
   void ringBell();
   // Gives the terminal back to the shell (also called by the destructor).
   void restore();
@@ -54,7 +59,9 @@ class CursesTerminal : public Terminal {
   Screen frame_;
   CursorShape cursor_;
   bool active_ = false;
-  bool wideColours_ = false;  // 16 foreground colours of their own, or 8 and bold
+  bool wideColours_ = false;
+  bool lettersShown_ = true;  // the locale has every accented letter of the PC's  // 16 foreground
+                              // colours of their own, or 8 and bold
   std::array<Glyph, 256> glyphs_{};
   std::deque<Key> waiting_;  // typed while the terminal was too small
   TypedCharacters typed_;    // typed bytes as the locale's characters

@@ -68,6 +68,20 @@ TEST_F(MainMenuTest, UnlistedKeysSoundTheTonesAndDrawTheMenuAgain) {
   EXPECT_TRUE(t.port.paper.empty());
 }
 
+TEST_F(MainMenuTest, NoticesTakeTheBottomRowOneAVisitThenItsKeys) {
+  t.app.menuNotices = {"first notice", "second notice"};
+  const std::string keys =
+      "Choose with the keys shown.   F: advance the paper one page.   Q: quit.";
+  t.terminal.at([&] { EXPECT_EQ(t.row(25), test::padRow("first notice")); });
+  t.terminal.type("x");
+  t.terminal.at([&] { EXPECT_EQ(t.row(25), test::padRow("second notice")); });
+  t.terminal.type("x");
+  t.terminal.at([&] { EXPECT_EQ(t.row(25), test::padRow(keys)); });
+  t.terminal.type("x");
+  EXPECT_EQ(t.run(mainMenu), -1);
+  EXPECT_TRUE(t.app.menuNotices.empty());
+}
+
 TEST_F(MainMenuTest, QuitKeysEndTheProgramInLightGreyOnBlack) {
   for (const char* key : {"8", "Q", "q"}) {
     TestApp t2;
