@@ -15,12 +15,11 @@
 #include "rules/cp437.hpp"
 #include "terminal/curses_tables.hpp"
 #include "terminal/narrow_glyphs.hpp"
+#include "terminal/size_request.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace kestrano {
 namespace {
-
-constexpr const char* enlargeRequest = "Please make this terminal at least 80 columns by 25 rows.";
 
 Key fromCharacter(char32_t ch) {
   if (ch == '\r' || ch == '\n') return {keyCode::enter, 28};
@@ -136,10 +135,13 @@ void CursesTerminal::draw() {
   if (!bigEnough()) {
     erase();
     curs_set(0);
-    mvaddnstr(0, 0, enlargeRequest, COLS);
+    int row = 0;
+    for (const std::string& line : sizeRequest(COLS, LINES, shownWhole_))
+      mvaddnstr(row++, 0, line.c_str(), COLS);
     refresh();
     return;
   }
+  shownWhole_ = true;
   for (int row = 1; row <= screenRows; ++row) {
     for (int column = 1; column <= screenColumns; ++column) {
       const Cell& cell = frame_.at(row, column);
@@ -175,11 +177,6 @@ void CursesTerminal::draw() {
 std::optional<Key> CursesTerminal::readKey(bool wait) {
   for (;;) {
     checkSignals();
-    if (bigEnough() && !waiting_.empty()) {
-      const Key key = waiting_.front();
-      waiting_.pop_front();
-      return key;
-    }
     // curses may hold input it has already read (after an Esc), so it is
     // asked first; it waits the escape delay for the rest of a key's sequence.
     // Bytes are read one by one and decoded here, by the locale: curses's own
@@ -206,8 +203,9 @@ std::optional<Key> CursesTerminal::readKey(bool wait) {
       if (refused > 0 && !refusing_) beep();
       refusing_ = refused > 0 && !key;
       if (!key) continue;
-      if (bigEnough() && waiting_.empty()) return *key;
-      waiting_.push_back(*key);  // kept, in order, until the screen can be seen
+      // A key typed while the screens cannot be seen is dropped: it would
+      // act on a screen nobody saw (a menu choice, an answer, a quit).
+      if (bigEnough()) return *key;
       continue;
     }
     refusing_ = false;  // input ran dry: a later refusal sounds again

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -59,13 +58,13 @@ class CursesTerminal : public Terminal {
   Screen frame_;
   CursorShape cursor_;
   bool active_ = false;
+  bool shownWhole_ = false;  // a frame was drawn whole: the screens have started
   bool wideColours_ = false;
   bool lettersShown_ = true;  // the locale has every accented letter of the PC's  // 16 foreground
                               // colours of their own, or 8 and bold
   std::array<Glyph, 256> glyphs_{};
-  std::deque<Key> waiting_;  // typed while the terminal was too small
-  TypedCharacters typed_;    // typed bytes as the locale's characters
-  bool refusing_ = false;    // the last byte read was refused
+  TypedCharacters typed_;  // typed bytes as the locale's characters
+  bool refusing_ = false;  // the last byte read was refused
 };
 
 }  // namespace kestrano

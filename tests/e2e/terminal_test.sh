@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The terminal: a small one is asked to grow and the menu follows the resize;
+# The terminal: a small one is told how to grow and the menu follows the resize;
 # SIGTERM and SIGHUP give the terminal back.
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
 e2e_pane 60 20 "$(e2e_program_words TERM=xterm-256color)"
-e2e_wait_for "at least 80 columns by 25 rows"
+e2e_wait_for "60 x 20."
 e2e_expect_screen too_small_60x20
-e2e_keys x  # keys wait while the terminal is too small
+e2e_keys x  # dropped: the terminal is too small
 tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "KESTRANO Version 1.1"
 e2e_expect_screen main_menu  # drawn whole at the new size, the key typed while small not taken as a choice
