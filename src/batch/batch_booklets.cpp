@@ -93,6 +93,10 @@ bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
     std::vector<LoanCsvError> errors;
     for (;;) {
       const LoanCsvReader::Row row = reader.next(booklet, errors);
+      // A header that cannot be used gives its faults with the end.
+      for (const LoanCsvError& error : errors) say(errorText(name, error));
+      good = good && errors.empty();
+      errors.clear();
       if (row == LoanCsvReader::Row::end) break;
       // Once a row is bad nothing prints: the rows after it are only checked.
       if (row == LoanCsvReader::Row::booklet && good) {
@@ -103,9 +107,6 @@ bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
           return false;
         }
       }
-      for (const LoanCsvError& error : errors) say(errorText(name, error));
-      good = good && errors.empty();
-      errors.clear();
     }
     if (!good) return false;
     if (spool->count() == 0) {

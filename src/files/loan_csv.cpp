@@ -1,5 +1,6 @@
 #include "files/loan_csv.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,15 @@ constexpr size_t mostHeaderFieldBytes = 256;
 std::string heldText(long cents) {
   const std::string digits = std::to_string(cents % 100 + 100);
   return centsText(std::to_string(cents / 100), digits.substr(1));
+}
+
+// The separator, other than a comma, that a header's fields hold: its name, or none.
+const char* otherSeparator(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    if (field.find(';') != std::string::npos) return "semicolons";
+    if (field.find('\t') != std::string::npos) return "tabs";
+  }
+  return nullptr;
 }
 
 // The checks of one row, each fault an error on the row's line.
@@ -259,6 +269,15 @@ bool LoanCsvReader::readHeader(std::vector<LoanCsvError>& errors) {
       } else {
         twice[c] = true;
       }
+    }
+  }
+  if (std::all_of(at.begin(), at.end(), [](size_t place) { return place == none; })) {
+    // A spreadsheet saved with another separator gives one field of the six names.
+    if (const char* separator = otherSeparator(row_.fields)) {
+      errors.push_back({row_.line, "the header's columns are separated by " +
+                                       std::string(separator) +
+                                       ", not commas: save the file as comma-separated values"});
+      return false;
     }
   }
   const size_t before = errors.size();

@@ -345,6 +345,46 @@ TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesThatCannotBeTakenAreToldByLine) {
   EXPECT_TRUE(port.paper.empty());
 }
 
+// A header that names no usable columns is told by the reader's own words
+// and its line, never as a file without booklets; nothing prints.
+TEST_F(BatchProgram, AnUnusableCsvHeaderIsToldByItsFault) {
+  struct Case {
+    std::string csv;
+    std::vector<std::string> said;
+  };
+  const std::string row = "\nSAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25\n";
+  const Case cases[] = {
+      {"name,account,payment,payments,start" + row,
+       {"h.csv:1: the header has no column \"final\""}},
+      {"\nname,account,payment,Payments,start,final,payments" + row,
+       {"h.csv:2: the header names the column \"payments\" twice"}},
+      {"name;account;payment;payments;start;final\nSAMPLE CUSTOMER;A-1001;99.99;3;01/15/91;1\n",
+       {"h.csv:1: the header's columns are separated by semicolons, not commas: save the file as "
+        "comma-separated values"}},
+      {"name\taccount\tpayment\tpayments\tstart\tfinal\n",
+       {"h.csv:1: the header's columns are separated by tabs, not commas: save the file as "
+        "comma-separated values"}},
+      {std::string("\xFF\xFEn\0a\0m\0e\0", 10),
+       {"h.csv:1: the file is UTF-16 text; save it as UTF-8"}},
+      {"name,\"account,payment,payments,start,final" + row,
+       {"h.csv:1: a quoted field is not closed before the end of the file"}},
+      {std::string(CsvReader::mostFields, ',') + "name,account,payment,payments,start,final" + row,
+       {"h.csv:1: the row has more than 16,384 fields"}},
+      {"", {"h.csv:1: the file has no header row naming the columns"}},
+      {"\n,,,\n", {"h.csv:1: the file has no header row naming the columns"}},
+      {"name,account,payment,payments,start,final\n\n",
+       {"h.csv: no booklets in it (only its header, or nothing)"}},
+  };
+  for (const Case& c : cases) {
+    said.clear();
+    dir.write("h.csv", c.csv);
+    EXPECT_EQ(run({"--csv", "h.csv"}), 1) << c.csv;
+    EXPECT_EQ(said, c.said) << c.csv;
+  }
+  EXPECT_EQ(portsOpened, 0);
+  EXPECT_TRUE(port.paper.empty());
+}
+
 // Standard input as a pipe (as a loan system's export is piped in), put in
 // place of the test's own for the run.
 class PipedInput {

@@ -209,6 +209,15 @@ TEST(LoanCsv, BadRowsAndHeadersAreToldWithTheLineTheyStartOn) {
        {{3, "the header has no column \"account\""},
         {3, "the header has no column \"payments\""},
         {3, "the header has no column \"final\""}}},
+      // Saved with another separator: one message, not six missing columns.
+      {"name;account;payment;payments;start;final\nAnn;B-2;5;3;02/28/24;4.50\n",
+       {{1,
+         "the header's columns are separated by semicolons, not commas: save the file as "
+         "comma-separated values"}}},
+      {"\nname\taccount\tpayment\tpayments\tstart\tfinal\n",
+       {{2,
+         "the header's columns are separated by tabs, not commas: save the file as "
+         "comma-separated values"}}},
       {"name,account,payment,payments,start,final,NAME\n",
        {{1, "the header names the column \"name\" twice"}}},
       {"name,\"account\"x,payment,payments,start,final\n",
