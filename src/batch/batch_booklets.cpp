@@ -87,7 +87,7 @@ bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
     return false;
   }
   try {
-    const auto input = disk.openRead(piped ? "/dev/stdin" : file);
+    const auto input = piped ? disk.openStandardInput() : disk.openRead(file);
     LoanCsvReader reader([&input](char* buffer, size_t size) { return input->read(buffer, size); });
     Booklet booklet;
     std::vector<LoanCsvError> errors;

@@ -239,6 +239,13 @@ std::unique_ptr<InputFile> PosixDisk::openRead(const std::string& name) {
   return std::make_unique<FdInput>(fd);
 }
 
+std::unique_ptr<InputFile> PosixDisk::openStandardInput() {
+  // A copy of the descriptor, so that the file's close leaves standard input open.
+  const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) fail(errno, true);
+  return std::make_unique<FdInput>(fd);
+}
+
 std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
   checkName(name);
   // Through links to the file that is finally replaced; the links stay links.

@@ -17,6 +17,7 @@ class PosixDisk : public Disk {
   explicit PosixDisk(std::string directory = ".") : directory_(std::move(directory)) {}
 
   std::unique_ptr<InputFile> openRead(const std::string& name) override;
+  std::unique_ptr<InputFile> openStandardInput() override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
   std::vector<DirectoryEntry> list() override;

@@ -52,6 +52,9 @@ class Disk {
  public:
   virtual ~Disk() = default;
   virtual std::unique_ptr<InputFile> openRead(const std::string& name) = 0;
+  // The process's standard input as it was handed over (a pipe, a socket, a
+  // file), read from where it stands; never opened again by a name.
+  virtual std::unique_ptr<InputFile> openStandardInput() = 0;
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
   // A new file in the folder of names(1), named at close() with the first of
   // names(1), names(2) ... that no file has; a file already there is never replaced.

@@ -3,7 +3,9 @@
 
 #include "batch/batch_program.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,13 +387,15 @@ TEST_F(BatchProgram, AnUnusableCsvHeaderIsToldByItsFault) {
   EXPECT_TRUE(port.paper.empty());
 }
 
-// Standard input as a pipe (as a loan system's export is piped in), put in
-// place of the test's own for the run.
+// Standard input as a pipe (as a loan system's export is piped in), or a
+// socket (as a service hands one over), put in place of the test's own for the run.
 class PipedInput {
  public:
-  explicit PipedInput(const std::string& bytes) {
+  enum class Kind { pipe, socket };
+  explicit PipedInput(const std::string& bytes, Kind kind = Kind::pipe) {
     int ends[2];
-    if (pipe(ends) != 0) throw std::runtime_error("no pipe");
+    const int made = kind == Kind::pipe ? pipe(ends) : socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+    if (made != 0) throw std::runtime_error("no pipe");
     saved_ = dup(STDIN_FILENO);
     dup2(ends[0], STDIN_FILENO);
     close(ends[0]);
@@ -441,6 +445,36 @@ TEST_F(BatchProgram, ALoanCsvFromStandardInput) {
   EXPECT_EQ(said,
             std::vector<std::string>{"<stdin>:2002: the start field is not a day of the calendar"});
   EXPECT_TRUE(port.paper.empty());
+}
+
+// What standard input is handed over as is read from where it stands: a
+// socket (which no name opens again), and a file that the caller has read
+// into (its first line, a title, taken by the shell).
+TEST_F(BatchProgram, StandardInputIsTheDescriptorHandedOver) {
+  const std::string csv =
+      "name,account,payment,payments,start,final\nSAMPLE CUSTOMER,A-1001,99.99,3,01/15/91,130.25\n";
+  {
+    PipedInput input(csv, PipedInput::Kind::socket);
+    ASSERT_EQ(run({"--csv", "-"}), 0);
+  }
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}));
+
+  port.paper.clear();
+  dir.write("titled.csv", "LOANS DUE IN MARCH\n" + csv);
+  const int file = open(dir.file("titled.csv").c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  char title[19];
+  ASSERT_EQ(read(file, title, sizeof title), static_cast<ssize_t>(sizeof title));
+  const int saved = dup(STDIN_FILENO);
+  dup2(file, STDIN_FILENO);
+  close(file);
+  const int status = run({"--csv", "-"});
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(3), {}));
 }
 
 // A sheet as wide as spreadsheets make them prints; a row wider, or a field

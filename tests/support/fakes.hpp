@@ -156,6 +156,7 @@ class TestDisk : public Disk {
  public:
   explicit TestDisk(Disk& inner) : inner_(inner) {}
   std::unique_ptr<InputFile> openRead(const std::string& name) override;
+  std::unique_ptr<InputFile> openStandardInput() override { return inner_.openStandardInput(); }
   std::unique_ptr<OutputFile> create(const std::string& name) override;
   std::unique_ptr<NewFile> createNew(const CopyNames& names) override;
   std::vector<DirectoryEntry> list() override;
