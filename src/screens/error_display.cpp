@@ -1,5 +1,9 @@
 // The error display: what went wrong on the bottom row, then the main menu.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "rules/message_text.hpp"
 #include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
@@ -8,15 +12,40 @@ namespace kestrano {
 
 namespace {
 
-// The device's words after the line entry's "? " and a blank, up to column 79.
-void writeDetail(Console& console, int messageLength, const std::string& detail) {
-  const int column = messageLength + 4;
-  const int room = 79 - column + 1;
-  if (detail.empty() || room < 8) return;
-  std::string words = cp437Shown(detail);
-  if (static_cast<int>(words.size()) > room)
-    words = words.substr(0, static_cast<size_t>(room - 3)) + "...";
-  console.writeAt(25, column, words);
+constexpr int screenColumns = 80;
+constexpr int detailRows = 3;
+
+// The words in lines of the screen's width, broken at blanks where they can
+// be; at most `most` lines, the last cut with "..." when more are left.
+std::vector<std::string> wrapped(const std::string& words, size_t most) {
+  const auto width = static_cast<size_t>(screenColumns);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < words.size() && lines.size() < most) {
+    while (at < words.size() && words[at] == ' ') ++at;
+    size_t end = std::min(words.size(), at + width);
+    if (end < words.size()) {
+      const size_t blank = words.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    lines.push_back(words.substr(at, end - at));
+    at = end;
+  }
+  while (at < words.size() && words[at] == ' ') ++at;
+  if (at < words.size() && !lines.empty()) {
+    std::string& last = lines.back();
+    last = last.substr(0, std::min(last.size(), width - 3)) + "...";
+  }
+  return lines;
+}
+
+// The device's words (which file, folder or queue, and why) on the rows just
+// above the message, where the answer typed on the bottom row never reaches.
+void writeDetail(Console& console, const std::string& detail) {
+  if (detail.empty()) return;
+  const std::vector<std::string> lines = wrapped(cp437Shown(detail), detailRows);
+  int row = 25 - static_cast<int>(lines.size());
+  for (const std::string& line : lines) console.writeAt(row++, 1, line);
 }
 
 }  // namespace
@@ -25,9 +54,8 @@ Next showError(App& app, int code, const std::string& detail) {
   Console& console = app.console;
   console.clearScreen();
   console.errorTones();
-  const std::string message = errorMessage(code);
-  writeDetail(console, static_cast<int>(message.size()), detail);
-  console.writeAt(25, 1, message);
+  writeDetail(console, detail);
+  console.writeAt(25, 1, errorMessage(code));
   console.readLine("", true, false);
   return {mainMenu};
 }

@@ -47,7 +47,7 @@ cmp "$job" "$E2E_DIR/LPT1" || fail "the raw job differs from the printer's bytes
 # A queue that is not there: 57; the program goes on to the main menu.
 print_to cups:nosuchqueue
 e2e_wait_for "Error No. 57"
-e2e_expect_screen cups_no_such_queue
+e2e_expect_screen cups_no_such_queue --mask 24 'kestrano-cups-[A-Za-z0-9]+'  # the scheduler's folder
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 
@@ -57,7 +57,7 @@ e2e_keys e
 e2e_wait_for "EDIT INFORMATION"
 print_to cups:coupons
 e2e_wait_for "Device Timeout"
-e2e_expect_screen cups_scheduler_down --mask 25 '/.*$'  # the scheduler's socket, under TMPDIR
+e2e_expect_screen cups_scheduler_down --mask 23 'kestrano-cups-[A-Za-z0-9]+'  # the scheduler's folder
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q

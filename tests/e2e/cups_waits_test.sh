@@ -56,7 +56,7 @@ e2e_keys Escape
 stalling_proxy_start stall 3000
 print_with "CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT KESTRANO_CUPS_TIMEOUT=1"
 e2e_wait_within 4000 "Device Timeout"
-e2e_expect_screen cups_scheduler_stalled  # the scheduler's words beside the message
+e2e_expect_screen cups_scheduler_stalled --mask 23 ':[0-9]+'  # the scheduler's words above the message
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 waiting=$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)
@@ -66,7 +66,7 @@ waiting=$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)
 private_cups_run cupsreject -r "out of toner" coupons
 print_with ""
 e2e_wait_for "Error No. 57"
-e2e_expect_screen cups_queue_refused  # CUPS's reason beside the message
+e2e_expect_screen cups_queue_refused --mask 24 'kestrano-cups-[A-Za-z0-9]+'  # CUPS's reason above the message
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q

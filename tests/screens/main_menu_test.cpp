@@ -186,6 +186,42 @@ TEST(ErrorDisplay, ClearsInTheColoursInForceSoundsTheTonesAndWaitsForEnter) {
   EXPECT_EQ(showError(t.app, 53).screen, &mainMenu);
 }
 
+// The device's words stand above the message, where the typed answer
+// cannot reach them; long ones are broken at blanks over up to three rows.
+TEST(ErrorDisplay, TheDevicesWordsStandAboveTheMessageOutOfTheAnswersWay) {
+  const std::string blank(80, ' ');
+  const auto padded = [&](const std::string& text) { return text + blank.substr(text.size()); };
+  TestApp t;
+  t.useDeliveredSetup();
+  t.terminal.type("abcdefghijklmnop");
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(23), blank);
+    EXPECT_EQ(t.row(24), padded("LPT1: File too large"));
+    EXPECT_EQ(t.row(25), padded("Error No. 61  has occured. [ENTER] for menu.? abcdefghijklmnop"));
+  });
+  t.terminal.pressEnter();
+  EXPECT_EQ(showError(t.app, 61, "LPT1: File too large").screen, &mainMenu);
+
+  const std::string words =
+      "the print queue coupons refused the job: the scheduler says that the printer is stopped "
+      "because its filter failed, and that it was paused by an administrator who gave the "
+      "reason as maintenance of the paper path, which will be done by Friday afternoon at the "
+      "latest";
+  TestApp u;
+  u.useDeliveredSetup();
+  u.terminal.at([&] {
+    EXPECT_EQ(u.row(21), blank);
+    EXPECT_EQ(u.row(22), padded("the print queue coupons refused the job: the scheduler says "
+                                "that the printer is"));
+    EXPECT_EQ(u.row(23), padded("stopped because its filter failed, and that it was paused by "
+                                "an administrator"));
+    EXPECT_EQ(u.row(24), padded("who gave the reason as maintenance of the paper path, which "
+                                "will be done by..."));
+  });
+  u.terminal.pressEnter();
+  EXPECT_EQ(showError(u.app, 57, words).screen, &mainMenu);
+}
+
 // A screen that fails with a chosen code.
 int failingCode = 0;
 Next failingScreen(App&) {
