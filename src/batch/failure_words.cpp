@@ -28,7 +28,19 @@ std::string writeFailure(int code) {
   }
 }
 
+namespace {
+
+bool isDiskCode(int code) {
+  return code == errorCode::pathNotFound || code == errorCode::pathFileAccess ||
+         code == errorCode::diskFull || code == errorCode::writeProtected;
+}
+
+}  // namespace
+
 std::string printFailure(int code, const std::string& detail) {
+  // A destination that writes files names the file or folder and what is
+  // wrong with it: those words say more than the code's.
+  if (isDiskCode(code) && !detail.empty()) return detail + " (" + errorDescription(code) + ")";
   std::string words;
   switch (code) {
     case errorCode::deviceTimeout: words = "the printer did not answer"; break;

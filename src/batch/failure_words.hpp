@@ -15,7 +15,8 @@ std::string readFailure(int code, const std::string& kind);
 std::string writeFailure(int code);
 
 // Why a job did not print, with the code's own name in brackets, then the
-// destination's own words (`detail`: which queue, folder or font, and why) when it gave any.
+// destination's own words (`detail`: which queue, folder or font, and why)
+// when it gave any; a disk's failure is told by its words alone.
 std::string printFailure(int code, const std::string& detail = "");
 
 // "3 booklets before it printed", "1 booklet ...", "no booklet ...".

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "posix/path_problem.hpp"
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
 #include "posix/write_all.hpp"
@@ -99,12 +100,20 @@ PortResult LptPort::diskFailure(size_t taken, int error) const {
           path_ + ": " + std::strerror(error)};
 }
 
+// The printer named, and why it could not be opened.
+std::string LptPort::openFailure(PrinterStatus status, int error) const {
+  if (status == PrinterStatus::stopped) return {};
+  if (error == EWOULDBLOCK) return "another job held " + path_ + " for too long";
+  return pathProblem(path_, error);
+}
+
 PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
   if (fd_ < 0 && lockFd_ < 0) {
     const PrinterStatus status = open();
+    const int error = errno;  // of the call that failed, the last one open() made
     if (status != PrinterStatus::taken) {
       closeJob(false);
-      return {0, status};
+      return {0, status, 0, openFailure(status, error)};
     }
   }
   if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first

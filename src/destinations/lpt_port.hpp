@@ -42,6 +42,7 @@ class LptPort : public PrinterPort {
 
  private:
   PrinterStatus open();
+  std::string openFailure(PrinterStatus status, int error) const;
   PrinterStatus lockExclusively(int fd);
   bool stopAsked() const;
   PrinterStatus waitWritable();

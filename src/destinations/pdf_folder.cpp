@@ -9,7 +9,7 @@ namespace kestrano {
 namespace {
 
 PortResult diskFailure(const DeviceError& error) {
-  return {0, PrinterStatus::diskError, error.code};
+  return {0, PrinterStatus::diskError, error.code, error.detail};
 }
 
 std::string timeStamp() {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 
+#include "posix/path_problem.hpp"
 #include "posix/write_all.hpp"
 #include "rules/device_error.hpp"
 
@@ -285,9 +286,10 @@ std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
   std::string temporary = temporaryPattern(folder);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
+    // The folder is named: its file's name is not known yet.
     const int error = errno;
-    if (error == ENOENT) throw DeviceError{errorCode::pathNotFound};
-    fail(error, false);
+    const int code = error == ENOENT ? errorCode::pathNotFound : diskErrorCode(error, false);
+    throw DeviceError{code, pathProblem(folder, error, true)};
   }
   fchmod(fd, newFileMode());
   return std::make_unique<NewFdFile>(fd, temporary, names,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,50 @@ TEST(LptPort, AFifoWithoutAReaderIsATimeOut) {
   LptPort port(dir.file("LPT1"), 1);  // a one-second time-out for the test
   PrinterStream stream(port);
   EXPECT_EQ(errorCodeOf([&] { printJob(stream, "anyone?"); }), 24);
+}
+
+// An LPT1 that cannot be opened is named, with what is wrong with it.
+TEST(LptPort, AnOpenThatFailsNamesThePrinterAndWhy) {
+  TempDir dir;
+  const std::string path = dir.file("LPT1");
+  struct Case {
+    std::function<void()> make;
+    int code;
+    std::string detail;
+  };
+  const std::string missing = dir.file("usb-lp9");
+  const Case cases[] = {
+      {[&] { std::filesystem::create_directory(path); }, 57, path + " is a folder"},
+      {[&] { std::filesystem::create_symlink(missing, path); }, 24,
+       path + " leads to " + missing + ", which is not there"},
+      {[&] { mkfifo(path.c_str(), 0600); }, 24, "no program reads the FIFO " + path},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(path);
+    c.make();
+    LptPort port(path, 1);
+    PrinterStream stream(port);
+    DeviceError failure{0};
+    try {
+      printJob(stream, "anyone?");
+    } catch (const DeviceError& error) {
+      failure = error;
+    }
+    EXPECT_EQ(failure.code, c.code) << c.detail;
+    EXPECT_EQ(failure.detail, c.detail);
+  }
+
+  test::OwnMount own;
+  if (!own.mounted || !own.readOnly()) GTEST_SKIP() << test::mountSkip;
+  LptPort port(own.point + "/LPT1");
+  PrinterStream stream(port);
+  try {
+    printJob(stream, "anyone?");
+    ADD_FAILURE() << "a read-only disk took the job";
+  } catch (const DeviceError& error) {
+    EXPECT_EQ(error.code, 57);
+    EXPECT_EQ(error.detail, own.point + "/LPT1 is on a read-only disk");
+  }
 }
 
 // A spooler's reader: reads one job, from its open to the end of the file.

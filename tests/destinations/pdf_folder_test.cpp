@@ -108,6 +108,57 @@ TEST(PdfFolder, TheNextJobClearsTheTemporaryFilesOfRunsThatAreGone) {
   EXPECT_EQ(names.size(), 2u);
 }
 
+// What a job's file met in the folder, in words; for root, as another user
+// meets it (root may write anywhere), in a child process of that user, when asked.
+std::string folderRefusal(const std::string& path, bool asAnotherUser = false) {
+  const auto refusal = [&path] {
+    PosixDisk disk;
+    PdfFolder folder(disk, path);
+    const PortResult r = deliver(folder, "%PDF");
+    return std::to_string(r.diskCode) + " " + r.detail;
+  };
+  if (!asAnotherUser || geteuid() != 0) return refusal();
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const std::string words =
+        setgid(65534) == 0 && setuid(65534) == 0 ? refusal() : std::string("no setuid");
+    (void)!write(ends[1], words.data(), words.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string words;
+  char buffer[512];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) words.append(buffer, n);
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return words;
+}
+
+// A folder the job cannot use is named, with what is wrong with it.
+TEST(PdfFolder, AFolderThatCannotBeUsedIsNamedWithWhy) {
+  test::TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  dir.write("a-file", "");
+  std::filesystem::create_directory(dir.file("locked"));
+  std::filesystem::permissions(dir.file("locked"), std::filesystem::perms(0555));
+  EXPECT_EQ(folderRefusal(dir.file("locked"), true),
+            "75 the folder " + dir.file("locked") + " cannot be written to (no permission)");
+  const std::string cases[][2] = {
+      {dir.file("nowhere"), "76 the folder " + dir.file("nowhere") + " is not there"},
+      {dir.file("a-file"), "76 the folder " + dir.file("a-file") + " is a file, not a folder"},
+      {dir.file("a-file/in"), "76 the folder " + dir.file("a-file/in") +
+                                  " is not there (a part of its path is a file, not a folder)"},
+  };
+  for (const auto& [path, words] : cases) EXPECT_EQ(folderRefusal(path), words);
+
+  test::OwnMount own;
+  if (!own.mounted || !own.readOnly()) GTEST_SKIP() << test::mountSkip;
+  EXPECT_EQ(folderRefusal(own.point), "70 the folder " + own.point + " is on a read-only disk");
+}
+
 // The disk's faults reach the folder: a failed write leaves no file and no
 // temporary file, and the next job is whole.
 TEST(PdfFolder, AFailedWriteLeavesNothing) {

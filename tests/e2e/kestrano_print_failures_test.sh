@@ -100,10 +100,23 @@ print_batch a.bk b.bk
   || fail "/dev/full: $(cat "$E2E_DIR/err")"
 rm "$E2E_DIR/LPT1"
 
-# A PDF folder that is not there.
-print_batch --printer pdf:nowhere a.bk
-[ "$(cat "$E2E_DIR/err")" = "kestrano-print: a.bk: the printer's folder is not there (Path not found); no booklet before it printed" ] \
-  || fail "pdf:nowhere: $(cat "$E2E_DIR/err")"
+# A PDF folder that is not there, or is a file; an LPT1 that is a folder, or
+# a link to nothing: each named, with what is wrong with it.
+touch "$E2E_DIR/a-file"
+# --printer | the line after "a.bk: "
+printers=(
+  "pdf:nowhere|the folder nowhere is not there (Path not found)"
+  "pdf:a-file|the folder a-file is a file, not a folder (Path not found)"
+  "folder.bk|the printer failed (Device I/O error): folder.bk is a folder"
+  "dangling|the printer did not answer (Device Timeout): dangling leads to /nonexistent/lp9, which is not there"
+)
+ln -s /nonexistent/lp9 "$E2E_DIR/dangling"
+for case in "${printers[@]}"; do
+  print_batch --printer "${case%%|*}" a.bk
+  [ "$PRINT_STATUS" -eq 1 ] || fail "${case%%|*}: status $PRINT_STATUS"
+  [ "$(cat "$E2E_DIR/err")" = "kestrano-print: a.bk: ${case#*|}; no booklet before it printed" ] \
+    || fail "${case%%|*}: $(cat "$E2E_DIR/err")"
+done
 
 # A spooler that takes one job and goes: the second booklet times out, the
 # third is not tried, and the first arrived whole.
@@ -115,7 +128,7 @@ e2e_started "$reader"
 print_batch --printer spool a.bk b.bk c.bk
 wait $reader || true
 [ "$PRINT_STATUS" -eq 1 ] || fail "a spooler gone: status $PRINT_STATUS"
-[ "$(cat "$E2E_DIR/err")" = "kestrano-print: b.bk: the printer did not answer (Device Timeout); 1 booklet before it printed" ] \
+[ "$(cat "$E2E_DIR/err")" = "kestrano-print: b.bk: the printer did not answer (Device Timeout): no program reads the FIFO spool; 1 booklet before it printed" ] \
   || fail "a spooler gone: $(cat "$E2E_DIR/err")"
 cmp "$E2E_DIR/got" "$E2E_DIR/alone.prn" || fail "the spooler did not get a.bk's job whole"
 echo "ok"

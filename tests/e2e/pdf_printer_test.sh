@@ -96,14 +96,31 @@ e2e_keys q
 e2e_wait_for "EXIT=0"
 e2e_sample_booklet 7
 
-# A folder that is not there: the error display, and the program goes on.
-e2e_print_booklet 1 --printer pdf:missing SAMPLE
-e2e_wait_for "Error No. 76"
-e2e_expect_screen pdf_missing_folder
+# A folder that is not there, or is a file: the error display names it above
+# the message, where the typed answer does not reach, and the program goes on.
+touch "$E2E_DIR/a-file"
+for folder in missing a-file; do
+  e2e_print_booklet 1 --printer "pdf:$folder" SAMPLE
+  e2e_wait_for "Error No. 76"
+  e2e_type abcdefgh
+  e2e_wait_for "? abcdefgh"
+  e2e_expect_screen "pdf_${folder/-/_}_folder"
+  e2e_keys Enter
+  e2e_wait_for "Press [1-8]"
+  e2e_keys q
+  e2e_wait_for "EXIT=0"
+done
+
+# An LPT1 that is a folder: named, and why.
+mkdir "$E2E_DIR/LPT1"
+e2e_print_booklet 1 SAMPLE
+e2e_wait_for "Error No. 57"
+e2e_expect_screen lpt1_a_folder
 e2e_keys Enter
 e2e_wait_for "Press [1-8]"
 e2e_keys q
 e2e_wait_for "EXIT=0"
+rmdir "$E2E_DIR/LPT1"
 
 out=$(cd "$E2E_DIR" && "$E2E_PROGRAM" --printer nowhere:x 2>&1) && fail "an unknown destination was taken"
 printf '%s\n' "$out" | grep -q "nowhere:x" || fail "the refusal does not name it: $out"
