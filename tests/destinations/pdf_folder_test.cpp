@@ -131,7 +131,8 @@ std::string folderRefusal(const std::string& path, bool asAnotherUser = false) {
   close(ends[1]);
   std::string words;
   char buffer[512];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) words.append(buffer, n);
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+    words.append(buffer, static_cast<size_t>(n));
   close(ends[0]);
   waitpid(child, nullptr, 0);
   return words;
