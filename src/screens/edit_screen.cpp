@@ -6,6 +6,7 @@
 #include "rules/number_text.hpp"
 #include "rules/rounding.hpp"
 #include "screens/screens.hpp"
+#include "screens/shown_paths.hpp"
 
 namespace kestrano {
 namespace {
@@ -45,7 +46,8 @@ void drawEditScreen(App& app) {
   console.writeAt(1, 32, "EDIT INFORMATION");
   console.writeAt(1, 1, "Filename: ");
   setPair(app, Pair::highlight);
-  writeWholeAt(console, 1, 11, foldUpper(b.fileName));
+  // Columns 11 to 30, a blank before the heading: a longer name keeps its end.
+  console.writeAt(1, 11, fittedPath(foldUpper(b.fileName), 20));
   frameAt(app, 2, 1, 9, 80);
   const std::string values[] = {b.customerName, numberText(b.paymentCount, 7), b.account,
                                 b.startDate, amountText(b.regularPayment)};

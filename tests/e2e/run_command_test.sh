@@ -31,8 +31,9 @@ for i in $(seq 1 200); do
   sleep 0.05
 done
 e2e_wait_for "[F] Form Feed"  # the run is over, on the edit screen
-# The typed folder's name and the time in the PDF's name differ from run to run.
-e2e_expect_screen run_command_saved_as --mask 1 'KESTRANO-TYPED-[A-Z0-9]{6}' \
+# The typed folder's name and the time in the PDF's name differ from run to run;
+# the booklet's path is shown by its end, clear of the heading.
+e2e_expect_screen run_command_saved_as \
   --mask 25 'kestrano-typed-[A-Za-z0-9]{6}' --mask 25 '[0-9]{8}-[0-9]{6}'
 ls "$typed/coupons"/*.pdf >/dev/null 2>&1 || fail "no PDF in the folder typed: $(ls -A "$typed/coupons")"
 [ "$(ls "$E2E_DIR")" = SAMPLE ] || fail "files in the work folder: $(ls "$E2E_DIR")"

@@ -55,6 +55,27 @@ TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
   EXPECT_EQ(t.app.booklet.fileName, test::glyphs("myäbook.b"));  // the name stays as typed
 }
 
+// A name of a folder's path keeps the heading and the frame clear: its end
+// is shown, in columns 11 to 30.
+TEST_F(EditScreenTest, ALongFileNameKeepsItsEndAndLeavesTheHeading) {
+  for (const auto& [name, shown] : {std::pair<std::string, std::string>{
+                                        "/tmp/kestrano-e2e-AbCdEf/data/SAMPLE", ".../DATA/SAMPLE"},
+                                    {std::string(20, 'n'), std::string(20, 'N')}}) {
+    TestApp t2;
+    t2.useDeliveredSetup();
+    t2.app.booklet = test::sampleBooklet();
+    t2.app.booklet.fileName = name;
+    t2.terminal.at([&] {
+      EXPECT_EQ(t2.row(1), padRow("Filename: " + test::padRow(shown, 21) + "EDIT INFORMATION"))
+          << name;
+      EXPECT_EQ(t2.cell(2, 1).ch, 218) << name;  // the frame's corner
+    });
+    t2.terminal.pressEsc();
+    editBooklet(t2.app);
+    EXPECT_EQ(t2.app.booklet.fileName, name);  // the name stays whole
+  }
+}
+
 TEST_F(EditScreenTest, TheFinalPaymentEndsInColumn57OrStartsOnTheRowBelow) {
   struct Case {
     std::string text;
