@@ -3,11 +3,11 @@
 #include <string>
 
 #include "console/frames.hpp"
-#include "files/utf8_to_cp437.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/scan_line_check.hpp"
 #include "rules/device_error.hpp"
 #include "screens/error_trap.hpp"
+#include "screens/job_note.hpp"
 #include "screens/screens.hpp"
 
 namespace kestrano {
@@ -80,32 +80,6 @@ bool askAlignment(App& app) {
 void dropTypedKeys(Console& console) {
   while (!console.pollKey().empty()) {
   }
-}
-
-// Where a finished job went, and the coupons that lost their payment code,
-// for the bottom line of the screen that follows (at most 79 columns).
-std::string jobNote(const JobResult& job) {
-  if (job.end != JobEnd::finished) return {};
-  std::string note;
-  if (!job.place.file.empty()) {
-    note = "Saved as " + job.place.file;
-  } else if (job.place.jobId > 0) {
-    note = "Sent to " + job.place.queue + " as job " + std::to_string(job.place.jobId);
-  }
-  if (job.codesLeftOut > 0) {
-    if (!note.empty()) note += "; ";
-    note += std::to_string(job.codesLeftOut) + (job.codesLeftOut == 1 ? " coupon" : " coupons") +
-            " without a payment code";
-  }
-  if (const Cp437Text shown = utf8ToCp437(note); shown.status == Cp437Text::Status::ok) {
-    note = shown.bytes;
-  } else {
-    for (char& ch : note) {
-      if (static_cast<unsigned char>(ch) >= 128) ch = '?';  // a name not in the code page
-    }
-  }
-  if (note.size() > 79) note = note.substr(0, 76) + "...";
-  return note;
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "screens/job_note.hpp"
+
+#include "screens/shown_paths.hpp"
+
+namespace kestrano {
+
+std::string jobNote(const JobResult& job) {
+  if (job.end != JobEnd::finished) return {};
+  constexpr size_t width = 79;
+  std::string codes;
+  if (job.codesLeftOut > 0) {
+    codes = std::to_string(job.codesLeftOut) + (job.codesLeftOut == 1 ? " coupon" : " coupons") +
+            " without a payment code";
+  }
+  std::string head, place, tail;
+  if (!job.place.file.empty()) {
+    head = "Saved as ";
+    place = inCodePage(job.place.file);
+  } else if (job.place.jobId > 0) {
+    head = "Sent to ";
+    place = inCodePage(job.place.queue);
+    tail = " as job " + std::to_string(job.place.jobId);
+  }
+  if (head.empty()) return codes;
+  if (!codes.empty()) tail += "; " + codes;
+  const size_t used = head.size() + tail.size();
+  std::string note = head + fittedPath(place, width > used ? width - used : 0) + tail;
+  if (note.size() > width) note = note.substr(0, width - 3) + "...";
+  return note;
+}
+
+}  // namespace kestrano
