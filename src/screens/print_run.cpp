@@ -88,6 +88,7 @@ Next printBooklet(App& app) {
   // With no payments no coupon would ever be the last one.
   if (app.booklet.paymentCount < 1) {
     app.console.errorTones();
+    app.statusNote = "Nothing to print: the booklet has no payments (2 sets how many).";
     return {editBooklet};
   }
   const std::optional<bool> returnCopy = askReturnCopy(app);

@@ -15,6 +15,7 @@ namespace {
 
 using test::answers;
 using test::coloursAre;
+using test::padRow;
 using test::printWith;
 using test::sampleBooklet;
 using test::screenIs;
@@ -141,6 +142,7 @@ TEST_F(PrintRunTest, ThePaperQuestionRefusesOtherKeysWithTheErrorTones) {
   EXPECT_EQ(t.port.paper, paperOfTheRun(t, false, PaperKind::blankForms));
 }
 
+// Nothing is printed, and the edit screen says why on its bottom row, once.
 TEST_F(PrintRunTest, ABookletWithoutPaymentsIsNotPrinted) {
   for (int count : {0, -1, -32768}) {
     t.app.booklet.paymentCount = static_cast<std::int16_t>(count);
@@ -148,6 +150,13 @@ TEST_F(PrintRunTest, ABookletWithoutPaymentsIsNotPrinted) {
     EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);  // no question is asked: no key is read
     EXPECT_EQ(t.errorTonePairs(), tonesBefore + 1);
     EXPECT_EQ(t.port.sends, 0);
+    t.terminal.pressEsc();
+    editBooklet(t.app);
+    EXPECT_EQ(t.row(25),
+              padRow("Nothing to print: the booklet has no payments (2 sets how many)."));
+    t.terminal.pressEsc();
+    editBooklet(t.app);
+    EXPECT_EQ(t.row(25), padRow(""));
   }
 }
 
