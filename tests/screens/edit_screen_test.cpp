@@ -58,9 +58,11 @@ TEST_F(EditScreenTest, TheValuesStandAtTheirColumns) {
 // A name of a folder's path keeps the heading and the frame clear: its end
 // is shown, in columns 11 to 30.
 TEST_F(EditScreenTest, ALongFileNameKeepsItsEndAndLeavesTheHeading) {
-  for (const auto& [name, shown] : {std::pair<std::string, std::string>{
-                                        "/tmp/kestrano-e2e-AbCdEf/data/SAMPLE", ".../DATA/SAMPLE"},
-                                    {std::string(20, 'n'), std::string(20, 'N')}}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/tmp/kestrano-e2e-AbCdEf/data/SAMPLE", ".../DATA/SAMPLE"},
+      {std::string(20, 'n'), std::string(20, 'N')}};
+  for (const auto& c : cases) {
+    const std::string &name = c.first, &shown = c.second;  // named, as the check below takes them
     TestApp t2;
     t2.useDeliveredSetup();
     t2.app.booklet = test::sampleBooklet();
