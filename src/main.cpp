@@ -1,6 +1,5 @@
 // Wires the real machine into the program and runs it.
 
-#include <cstdio>
 #include <string>
 
 #include "destinations/open_printer.hpp"
@@ -63,7 +62,7 @@ int runScreens(const CommandLine& line, const SayLine& say) {
   }
   // The terminal is restored by now.
   if (errorCode != 0) {
-    std::fprintf(stderr, "%s\n", reportOf(errorCode, setupRead, line.setupFile).c_str());
+    writeUnnamedLine(reportOf(errorCode, setupRead, line.setupFile));
     return 1;
   }
   return 0;

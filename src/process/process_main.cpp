@@ -17,18 +17,25 @@
 namespace kestrano {
 namespace {
 
+bool utf8Terminal() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 // The lines carry names as typed and booklets' texts: every control in them
 // is shown as an escape (and every character past ASCII, where the terminal's
 // encoding is not UTF-8), so that no byte of them works on the terminal.
 SayLine sayerFor(const ProgramShape& shape) {
   std::setlocale(LC_CTYPE, "");
-  const bool utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return [name = shape.name, utf8Terminal](const std::string& line) {
+  return [name = shape.name, utf8Terminal = utf8Terminal()](const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", name, messageText(line, utf8Terminal).c_str());
   };
 }
 
 }  // namespace
+
+void writeUnnamedLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", messageText(line, utf8Terminal()).c_str());
+}
 
 int runMain(const ProgramShape& shape, CommonWords words,
             const std::function<int(const SayLine&)>& work) {

@@ -16,6 +16,10 @@ namespace kestrano {
 // Says one line on standard error, after the program's name.
 using SayLine = std::function<void(const std::string&)>;
 
+// A line on standard error without the program's name (a report that must
+// begin with its own word), escaped as every said line is.
+void writeUnnamedLine(const std::string& line);
+
 // How a program differs in what the shared main does.
 struct ProgramShape {
   const char* name;            // begins every line on standard error, and the --version line

@@ -26,6 +26,19 @@ case "$report" in
   *) fail "the report does not name the setup file given: $report" ;;
 esac
 
+# A setup name that holds controls (an OSC that sets the window's title): the
+# report shows them as escapes, and the title stays the terminal's.
+e2e_stop
+e2e_start --setup $'TITLE\e]2;OWNED\aX.SET'
+e2e_wait_for "EXIT="
+report=$(tmux -L "$E2E_SOCKET" capture-pane -p -J -t "$E2E_SESSION" | grep '^Error 53' || true)
+case "$report" in
+  *'setup file TITLE\e]2;OWNED\aX.SET in this folder'*) ;;
+  *) fail "the report does not show the name's controls as escapes: $report" ;;
+esac
+title=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_title}')
+[ "$title" != OWNED ] || fail "the setup name set the window's title"
+
 # A setup file that ends early: error 62.
 head -n 6 "$E2E_SOURCE/data/KQSETUP" > "$E2E_DIR/KQSETUP"
 e2e_stop
