@@ -7,11 +7,14 @@ namespace {
 
 constexpr double letterWidth = 612, letterHeight = 792;
 constexpr double a4Width = 595.28, a4Height = 841.89;
-constexpr double gridWidth = gridColumns * cellWidth;
+// The coupon's cut lines and rules end in column 79.
+constexpr int ruledColumns = 79;
 
-// Letter centres the 80 columns with 18 pt each side; A4 is narrower, so the
-// grid is centred on it too rather than kept 18 pt from the left edge.
-constexpr double a4Left = (a4Width - gridWidth) / 2;
+// Letter centres the 80 columns with 18 pt each side. A4 is narrower: the 80
+// centred would leave 0.134 in each side, inside the edge a laser printer
+// cannot print (about 0.17 in), so the 79 ruled columns are centred instead,
+// 0.184 in each side, and the 80th lies 0.084 in from the right edge.
+constexpr double a4Left = (a4Width - ruledColumns * cellWidth) / 2;
 
 }  // namespace
 

@@ -155,7 +155,7 @@ TEST_F(PageDrawing, EveryWordLandsOnItsLineAndColumn) {
        SheetKind::a4,
        1,
        "595.28 x 841.89 pts (A4)",
-       9.64,
+       13.24,
        {24.945}},
       {"every glyph",
        everyGlyphJob(),
@@ -187,7 +187,7 @@ TEST_F(PageDrawing, EveryWordLandsOnItsLineAndColumn) {
        SheetKind::a4,
        1,
        "595.28 x 841.89 pts (A4)",
-       9.64,
+       13.24,
        {14.315, 294.945, 575.575}},
   };
   int n = 0;

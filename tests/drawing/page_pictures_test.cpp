@@ -88,6 +88,50 @@ TEST_F(PagePictures, RulesAndFramesJoinWithoutAGapInPopplersPictures) {
   }
 }
 
+// A laser printer leaves about 0.17 in of every sheet's edge unprinted:
+// nothing drawn, the cut lines and rules included, comes nearer. A form on a
+// page of its own is fed as a form and has no such margin.
+TEST_F(PagePictures, NothingIsDrawnWithinTheEdgeALaserCannotPrint) {
+  struct Sheet {
+    const char* job;
+    PaperKind paper;
+    SheetKind sheet;
+  };
+  const Sheet sheets[] = {
+      {"print_standard_cut_2.prn", PaperKind::standard, SheetKind::letter},
+      {"print_standard_cut_2.prn", PaperKind::standard, SheetKind::a4},
+      {"print_blank_forms_3.prn", PaperKind::blankForms, SheetKind::letter},
+      {"print_blank_forms_3.prn", PaperKind::blankForms, SheetKind::a4},
+  };
+  constexpr int dpi = 200;
+  const int margin = static_cast<int>(std::ceil(0.17 * dpi));
+  int n = 0;
+  for (const Sheet& s : sheets) {
+    SCOPED_TRACE(std::string(s.job) + (s.sheet == SheetKind::a4 ? " on A4" : " on Letter"));
+    const fs::path pdf =
+        writePdf("edge" + std::to_string(++n) + ".pdf", fixture(s.job), s.paper, onSheet(s.sheet));
+    const fs::path out = dir_ / ("edge" + std::to_string(n));
+    run("pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(dpi) + " " + quoted(pdf) + " " +
+        quoted(out));
+    const Picture p = readPnm(readFile(out.string() + ".pgm"));
+    int left = p.width, right = p.width, top = p.height, bottom = p.height;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        if (!p.dark(x, y)) continue;
+        left = std::min(left, x);
+        right = std::min(right, p.width - 1 - x);
+        top = std::min(top, y);
+        bottom = std::min(bottom, p.height - 1 - y);
+      }
+    }
+    ASSERT_LT(left, p.width) << "nothing drawn";
+    EXPECT_GE(left, margin);
+    EXPECT_GE(right, margin);
+    EXPECT_GE(top, margin);
+    EXPECT_GE(bottom, margin);
+  }
+}
+
 TEST_F(PagePictures, APictureOfAPageAtItsResolution) {
   const std::vector<Page> pages = pagesOf(frameJob, PaperKind::standard);
   const std::vector<Page> forms =
