@@ -39,6 +39,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   how.word = [&words](const char* word) { words.push_back(word); };
   how.hint = " (see --help)";
   line.error = readCommandWords(argc, argv, how);
+  if (!line.error && !line.help && !line.version) line.error = checkSheetOptions(line.print);
   if (!line.error) line.bookletName = commandLineText(static_cast<int>(words.size()), words.data());
   return line;
 }

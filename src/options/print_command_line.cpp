@@ -88,6 +88,11 @@ std::optional<std::string> takeValue(std::string_view name, std::string_view val
 
 // The options that only make sense together, once all are read.
 std::optional<std::string> checkTogether(const BatchCommandLine& line) {
+  if (auto refusal = checkSheetOptions(line.print)) return refusal;
+  if (line.print.sheets.forms == FormsPerSheet::single && !isForm(line.paper)) {
+    return "--forms single does nothing on standard paper, which is a whole sheet a page: it "
+           "goes with --paper blank or printed";
+  }
   if (line.renderFile) {
     if (!line.booklets.empty() || line.csvFile) {
       return "--render draws captured bytes: it takes no booklets";

@@ -61,6 +61,14 @@ std::optional<std::string> takePrintOption(std::string_view name, std::string_vi
   return std::nullopt;
 }
 
+std::optional<std::string> checkSheetOptions(const PrintSettings& settings) {
+  if (settings.sheets.forms == FormsPerSheet::single && settings.sheets.media == Media::a4) {
+    return "--media a4 does nothing with --forms single, which puts each form on a page of "
+           "the form's own size: leave out one of them";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> takeEnvironment(
     PrintSettings& settings, std::optional<std::string> (*variable)(const char* name)) {
   if (!settings.destinationGiven) {

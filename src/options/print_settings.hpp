@@ -37,6 +37,10 @@ bool isPrintOption(std::string_view name);
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
                                            PrintSettings& settings);
 
+// The refusal of sheet options that would do nothing together (A4 for forms
+// that each get a page of the form's own size), or nothing.
+std::optional<std::string> checkSheetOptions(const PrintSettings& settings);
+
 // KESTRANO_PRINTER, KESTRANO_PAYMENT_CODE and KESTRANO_SCAN_LINE for what the options left out,
 // and KESTRANO_CUPS_TIMEOUT; `variable` gives an environment variable's value or nothing.
 std::optional<std::string> takeEnvironment(

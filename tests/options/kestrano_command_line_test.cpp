@@ -50,6 +50,9 @@ TEST(CommandLine, ARefusalIsOneLine) {
       {{"-x", "book"}, "unknown option '-x' (see --help)"},
       {{"--setup="}, "--setup needs a file name"},
       {{"-h=1"}, "unknown option '-h=1' (see --help)"},
+      {{"--media=a4", "--forms", "single", "book"},
+       "--media a4 does nothing with --forms single, which puts each form on a page of the "
+       "form's own size: leave out one of them"},
   };
   for (const auto& [words, error] : cases) {
     const CommandLine line = read(words);

@@ -85,6 +85,15 @@ TEST(BatchCommandLine, BadUsageIsOneLine) {
       {{"-o", "out.pdf", "a.bk"}, "-o and --page go with --render"},
       {{"--printer", "nowhere:x", "a.bk"}, "unknown printer 'nowhere:x'"},
       {{"--media=legal", "a.bk"}, "--media takes letter or a4, not 'legal'"},
+      // Sheet options that would do nothing.
+      {{"--forms", "single", "a.bk"},
+       "--forms single does nothing on standard paper, which is a whole sheet a page: it goes "
+       "with --paper blank or printed"},
+      {{"--paper", "standard", "--render", "LPT1", "-o", "out.pdf", "--forms", "single"},
+       "--forms single does nothing on standard paper"},
+      {{"--paper", "blank", "--forms", "single", "--media", "a4", "a.bk"},
+       "--media a4 does nothing with --forms single, which puts each form on a page of the "
+       "form's own size: leave out one of them"},
   };
   for (const Case& c : cases) {
     const BatchCommandLine line = readLine(c.words);
