@@ -1,5 +1,6 @@
 // Wires the real machine into the program and runs it.
 
+#include <filesystem>
 #include <string>
 
 #include "destinations/open_printer.hpp"
@@ -53,6 +54,10 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     App app(console, disk, printer, stopKey);
     app.booklet.fileName = line.bookletName;
     app.setupPath = line.setupFile;
+    std::error_code failed;
+    app.startFolder = std::filesystem::current_path(failed).string();
+    if (const std::string sample = deliveredSamplePath(); std::filesystem::exists(sample, failed))
+      app.deliveredSample = sample;
     if (auto notice = rawDestinationScreenNotice(line.print)) app.menuNotices.push_back(*notice);
     if (auto notice = terminal.localeNotice()) app.menuNotices.push_back(*notice);
     if (line.print.destination.drawsPages()) app.scanLine = line.print.scanLine;

@@ -33,11 +33,23 @@ std::string deliveredFolder(const std::string& programPath, const std::string& f
   return sourceData;
 }
 
-std::string deliveredSetupPath() {
+namespace {
+
+std::string runningDeliveredFolder() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   const std::string program = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-  return deliveredFolder(program, KESTRANO_DATA_FROM_PROGRAM, KESTRANO_SOURCE_DATA) + "/KQSETUP";
+  return deliveredFolder(program, KESTRANO_DATA_FROM_PROGRAM, KESTRANO_SOURCE_DATA);
+}
+
+}  // namespace
+
+std::string deliveredSetupPath() {
+  return runningDeliveredFolder() + "/KQSETUP";
+}
+
+std::string deliveredSamplePath() {
+  return runningDeliveredFolder() + "/SAMPLE";
 }
 
 }  // namespace kestrano

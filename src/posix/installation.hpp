@@ -14,5 +14,7 @@ std::string deliveredFolder(const std::string& programPath, const std::string& f
 
 // The delivered KQSETUP of the running program (found from /proc/self/exe).
 std::string deliveredSetupPath();
+// The delivered sample booklet SAMPLE beside it.
+std::string deliveredSamplePath();
 
 }  // namespace kestrano

@@ -35,6 +35,11 @@ struct App {
   bool trapOn = false;
   std::string setupPath = setupFileName;
   bool setupRead = false;  // the setup file was read whole at start-up
+  // The folder the program started in, and the delivered sample booklet
+  // (empty when it is not there), both UTF-8: what a booklet named at
+  // start-up that is not there is told with.
+  std::string startFolder;
+  std::string deliveredSample;
   // Lines the main menu shows on its bottom row in place of its keys, the
   // first one until a key is read there, then the next at the next visit.
   std::deque<std::string> menuNotices;

@@ -294,13 +294,48 @@ TEST_F(SaveLoadTest, StartUpLoadsTheNamedBookletInTheStartingColours) {
   EXPECT_EQ(t.app.booklet, expected);
 }
 
+// The error display names the file looked for, where; the delivered sample
+// is named with where it is and how to copy it.
 TEST_F(SaveLoadTest, StartUpWithAMissingBookletShowsTheErrorAndThenTheMenu) {
-  t.app.booklet.fileName = "mybook";
-  t.terminal.at([&] { EXPECT_EQ(t.row(25), padRow("Disk File Not Found. [ENTER] for menu? ")); });
-  t.terminal.pressEnter();
-  t.terminal.at([&] { EXPECT_EQ(t.text(5, 21, 21), "1) Create New Booklet"); });
-  EXPECT_EQ(t.run(startUp), -1);
-  EXPECT_FALSE(t.app.trapOn);
+  struct Case {
+    std::string name;
+    std::string sample;             // the delivered one, or none
+    std::vector<std::string> rows;  // 24 - n + 1 to 24
+  } cases[] = {
+      {"mybook", "/usr/share/kestrano/SAMPLE", {"No booklet file mybook in /home/jo/loans"}},
+      {"old/mybook", "", {"No booklet file old/mybook"}},  // no folder old: error 76
+      {"SAMPLE", "", {"No booklet file SAMPLE in /home/jo/loans"}},
+      {"sample",
+       "/usr/share/kestrano/SAMPLE",
+       {"No SAMPLE in /home/jo/loans; the delivered sample is /usr/share/kestrano/SAMPLE",
+        "(cp /usr/share/kestrano/SAMPLE . puts a copy here)"}},
+      {"SAMPLE",
+       "/opt/my kestrano/share/kestrano/SAMPLE",
+       {"No SAMPLE in /home/jo/loans; the delivered sample is /opt/my",
+        "kestrano/share/kestrano/SAMPLE (cp '/opt/my kestrano/share/kestrano/SAMPLE' .",
+        "puts a copy here)"}},
+  };
+  for (const Case& c : cases) {
+    TestApp t2;
+    t2.useDeliveredSetup();
+    t2.app.booklet.fileName = c.name;
+    t2.app.startFolder = "/home/jo/loans";
+    t2.app.deliveredSample = c.sample;
+    t2.terminal.at([&] {
+      const std::string message = c.name.find('/') == std::string::npos
+                                      ? "Disk File Not Found. [ENTER] for menu? "
+                                      : "Error No. 76  has occured. [ENTER] for menu.? ";
+      EXPECT_EQ(t2.row(25), padRow(message)) << c.name;
+      const int first = 25 - static_cast<int>(c.rows.size());
+      EXPECT_EQ(t2.row(first - 1), padRow("")) << c.name;
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        EXPECT_EQ(t2.row(first + static_cast<int>(i)), padRow(c.rows[i])) << c.name;
+    });
+    t2.terminal.pressEnter();
+    t2.terminal.at([&] { EXPECT_EQ(t2.text(5, 21, 21), "1) Create New Booklet"); });
+    EXPECT_EQ(t2.run(startUp), -1);
+    EXPECT_FALSE(t2.app.trapOn);
+  }
 }
 
 }  // namespace
