@@ -20,6 +20,9 @@ int runPrinting(const BatchCommandLine& line, const SayLine& say) {
   BatchContext machine(disk);
   machine.openPort = [&line, &disk] { return openPrinter(line.print, disk); };
   machine.say = say;
+  // On standard error with the other lines, so that standard output stays
+  // free for what a run is asked to write there.
+  machine.summarise = say;
   machine.terminal = isatty(STDERR_FILENO) == 1;
   machine.progressOut = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -57,6 +57,8 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       throw;
     }
     outcome.codesLeftOut.push_back(job.codesLeftOut);
+    if (finished == 0) outcome.firstPlace = job.place;
+    outcome.lastPlace = job.place;
     ++finished;
     if (printer.jobsHeld() >= mostHeld && !deliver()) return outcome;
     outcome.printed = finished - printer.jobsHeld();

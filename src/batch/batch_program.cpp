@@ -6,6 +6,7 @@
 #include "batch/batch_print.hpp"
 #include "batch/failure_words.hpp"
 #include "batch/raw_render.hpp"
+#include "batch/run_summary.hpp"
 #include "paper/scan_line_check.hpp"
 
 namespace kestrano {
@@ -25,6 +26,11 @@ int render(const BatchCommandLine& line, BatchContext& machine) {
   if (const auto failure = renderRawFile(machine.disk, request, machine.checkStop)) {
     machine.say(*failure);
     return 1;
+  }
+  if (machine.summarise) {
+    machine.summarise("drew " +
+                      (request.picture ? "page " + std::to_string(request.page) + " of " : "") +
+                      request.rawFile + " into " + request.output);
   }
   return 0;
 }
@@ -78,6 +84,8 @@ struct ListOutcome {
   std::vector<std::pair<std::string, int>> codesLeftOut;  // booklets whose coupons lost a code
   BatchProgress reached;                                  // at the last look between coupons
   std::string underWay;  // the booklet whose job was under way then
+  JobPlace first;        // where the first and the last job went, when the printer said
+  JobPlace last;
 };
 
 // printBooklets on one chunk of the list after another, so that only a chunk is held.
@@ -112,6 +120,8 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
       all.failedName = chunk[static_cast<size_t>(part.printed)].name;
       return;
     }
+    if (all.first.file.empty() && all.first.jobId == 0) all.first = part.firstPlace;
+    all.last = part.lastPlace;
     // The chunk's held jobs were delivered at its end.
     before = {all.outcome.printed, 0, done.coupons, false};
   }
@@ -152,6 +162,7 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
   ListOutcome all;
+  RunSummary summary{static_cast<int>(booklets.size()), coupons, {}, {}};
   try {
     printEveryBooklet(
         printer, setup, booklets, choices,
@@ -179,6 +190,11 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
                 printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
                 printedBefore(all.outcome.printed));
     return 1;
+  }
+  if (machine.summarise) {
+    summary.first = all.first;
+    summary.last = all.last;
+    machine.summarise(summaryLine(line.print.destination, summary));
   }
   return 0;
 }

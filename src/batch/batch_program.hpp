@@ -26,6 +26,9 @@ struct BatchContext {
   ProgressLine::Seconds now = steadySeconds;
   std::function<void()> checkStop;  // between coupons and drawn blocks; throws to stop
   std::string deliveredSetup;       // where the delivered setup file is, for a missing one
+  // The line that ends a run that printed everything (what, and where); not
+  // one of the `say` lines, which tell what went wrong or was left out.
+  std::function<void(const std::string&)> summarise;
 };
 
 // The exit status: 0 when everything printed (or was drawn), else 1 after a

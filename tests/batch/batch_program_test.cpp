@@ -40,6 +40,7 @@ class SharedPort : public PrinterPort {
   PortResult endJob() override { return port_.endJob(); }
   void abandonJob(JobEnd why) override { port_.abandonJob(why); }
   bool printsAsItGoes() const override { return port_.printsAsItGoes(); }
+  JobPlace lastPlace() const override { return port_.lastPlace(); }
 
  private:
   test::CapturePort& port_;
@@ -56,6 +57,7 @@ struct BatchProgram : ::testing::Test {
     machine.say = [this](const std::string& line) { said.push_back(line); };
     machine.deliveredSetup = "/delivered/KQSETUP";
     machine.progressOut = [this](std::string_view text) { progress += text; };
+    machine.summarise = [this](const std::string& line) { summaries.push_back(line); };
   }
 
   void saveBooklet(const std::string& name, const Booklet& booklet) {
@@ -92,6 +94,7 @@ struct BatchProgram : ::testing::Test {
   int portsOpened = 0;
   std::vector<std::string> said;
   std::string progress;
+  std::vector<std::string> summaries;
 };
 
 // A CSV field as a loan system writes it: quoted when it holds a comma.
@@ -580,6 +583,44 @@ TEST_F(BatchProgram, APrinterFailureStopsTheRunAtThatBooklet) {
             "a.bk: the printer failed (Device I/O error); no booklet before it printed");
 }
 
+// A run that printed everything ends with one line of what and where; a
+// failed or refused one has none (its lines tell what went wrong).
+TEST_F(BatchProgram, AWholeRunEndsWithWhatItPrintedAndWhere) {
+  saveBooklet("a.bk", test::sampleBooklet(3));
+  saveBooklet("b.bk", customer("OTHER NAME", "B-2", 4));
+  ASSERT_EQ(run({"a.bk", "b.bk", "--to", "2"}), 0);
+  EXPECT_EQ(summaries, (std::vector<std::string>{"printed 2 booklets (4 coupons) into LPT1"}));
+  EXPECT_TRUE(said.empty()) << said.front();
+
+  // A queue's jobs are numbered by the scheduler: the first and the last are named.
+  summaries.clear();
+  int jobs = 40;
+  machine.openPort = [this, &jobs] {
+    struct NumberedJobs : SharedPort {
+      NumberedJobs(test::CapturePort& p, int& n) : SharedPort(p), n_(n) {}
+      PortResult endJob() override {
+        ++n_;
+        return SharedPort::endJob();
+      }
+      JobPlace lastPlace() const override { return {{}, "office", n_}; }
+      int& n_;
+    };
+    return std::make_unique<NumberedJobs>(port, jobs);
+  };
+  ASSERT_EQ(run({"--printer", "cups-raw:office", "a.bk", "b.bk", "a.bk"}), 0);
+  EXPECT_EQ(summaries,
+            (std::vector<std::string>{
+                "printed 3 booklets (10 coupons) to the CUPS queue office, jobs 41 to 43"}));
+
+  summaries.clear();
+  machine.openPort = [this] { return std::make_unique<SharedPort>(port); };
+  port.paper.clear();
+  port.failAt = 10;
+  ASSERT_EQ(run({"a.bk"}), 1);
+  ASSERT_EQ(run({"missing.bk"}), 1);
+  EXPECT_TRUE(summaries.empty()) << summaries.front();
+}
+
 // A stop between two coupons abandons the job under way; nothing after it is tried.
 TEST_F(BatchProgram, AStopBetweenCouponsAbandonsTheJob) {
   struct Stop {};
@@ -707,7 +748,12 @@ struct PdfBatch : BatchProgram {
 // Every file is written and sealed first, then each made durable and named:
 // the waits for the disk come together, not one a booklet.
 TEST_F(PdfBatch, TheFilesAreMadeDurableTogether) {
-  ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 0) << said.front();
+  const std::string folder = "pdf:" + (dir.path() / "pdf").string();
+  ASSERT_EQ(run({"--printer", folder.c_str(), "a.bk", "b.bk", "c.bk"}), 0) << said.front();
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_EQ(summaries[0].rfind("printed 3 booklets (", 0), 0u) << summaries[0];
+  EXPECT_TRUE(summaries[0].ends_with(" as 3 PDF files in " + (dir.path() / "pdf").string()))
+      << summaries[0];
   EXPECT_EQ(faulty.newFileSteps, (std::vector<std::string>{"seal 1", "seal 2", "seal 3", "close 1",
                                                            "close 2", "close 3"}));
   EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2", "C-3"}));

@@ -24,7 +24,9 @@ for case in "${cases[@]}"; do
   mv "$E2E_DIR/LPT1" "$E2E_DIR/want.prn"
   print_batch "${options[@]}" a.bk b.bk
   [ "$PRINT_STATUS" -eq 0 ] || fail "keys $keys: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
-  [ ! -s "$E2E_DIR/err" ] || fail "keys $keys: standard error not empty: $(cat "$E2E_DIR/err")"
+  # One line says what was printed, and where; nothing else is said.
+  [ "$(cat "$E2E_DIR/err")" = "kestrano-print: printed 2 booklets (9 coupons) into LPT1" ] ||
+    fail "keys $keys: standard error: $(cat "$E2E_DIR/err")"
   cmp "$E2E_DIR/LPT1" "$E2E_DIR/want.prn" || fail "keys $keys (${options[*]}): LPT1 differs from two interactive runs"
 done
 

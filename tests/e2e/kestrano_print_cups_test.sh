@@ -14,6 +14,9 @@ jobs_in_order() { find "$RAW_LISTENER_DIR" -name '*.bin' | sort; }
 
 print_batch --printer cups-raw:coupons a.bk b.bk c.bk
 [ "$PRINT_STATUS" -eq 0 ] || fail "cups-raw: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
+# The scheduler numbers the jobs of a fresh queue from 1.
+[ "$(cat "$E2E_DIR/err")" = "kestrano-print: printed 3 booklets (21 coupons) to the CUPS queue coupons, jobs 1 to 3" ] ||
+  fail "cups-raw: standard error: $(cat "$E2E_DIR/err")"
 raw_listener_wait_for 3
 mapfile -t jobs < <(jobs_in_order)
 for i in 0 1 2; do

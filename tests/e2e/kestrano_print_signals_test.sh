@@ -63,7 +63,7 @@ e2e_wait_for "kestrano-print: 0/3 booklets, 0/21 coupons"
 e2e_expect_screen batch_progress_waiting
 start_spooler got
 e2e_wait_for "EXIT=0"
-e2e_expect_screen batch_progress_blanked  # the progress line did not stay
+e2e_expect_screen batch_progress_blanked  # the progress line did not stay; the summary took its place
 last="kestrano-print: 3/3 booklets, 21/21 coupons"
 grep -qF "$(printf '\r%s\r%*s\r' "$last" $((${#last})) '')" "$E2E_DIR/terminal.log" \
   || fail "the last count was not blanked: $(od -c "$E2E_DIR/terminal.log" | tail -5)"
