@@ -13,7 +13,7 @@
 #include <string>
 
 #include "drawing/page_drawing.hpp"
-#include "paper/page_model.hpp"
+#include "pages/page_model.hpp"
 
 namespace {
 

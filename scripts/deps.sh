@@ -21,7 +21,7 @@ run_packages=(g++ cmake make pkg-config libncurses-dev libcairo2-dev libfreetype
 # The tests' tools: GoogleTest, the sanitizer and fuzzer build, clang-tidy and clang-format, the terminal
 # (tmux), page and code readers, a private CUPS scheduler, the package check,
 # a FUSE mount (bindfs) that cannot rename without replacing.
-test_packages=(libgtest-dev libbenchmark-dev tmux clang clang-tidy clang-format poppler-utils netpbm zbar-tools
+test_packages=(libgtest-dev libbenchmark-dev tmux clang clang-tidy clang-format poppler-utils qpdf netpbm zbar-tools
   cups-daemon cups-client cups python3 groff-base man-db dpkg-dev bindfs)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -31,7 +31,6 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     if (held.givenUp == 0) return true;
     outcome.failedCode = errorCodeOf(held.refusal);
     outcome.failedDetail = held.refusal.detail;
-    outcome.codesLeftOut.resize(static_cast<size_t>(outcome.printed));
     return false;
   };
   for (const NamedBooklet& named : booklets) {
@@ -56,7 +55,6 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       printer.abandonJob();  // nothing of a job ended by a signal is delivered
       throw;
     }
-    outcome.codesLeftOut.push_back(job.codesLeftOut);
     if (finished == 0) outcome.firstPlace = job.place;
     outcome.lastPlace = job.place;
     ++finished;

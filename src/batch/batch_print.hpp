@@ -23,7 +23,6 @@ struct BatchOutcome {
   int printed = 0;                // booklets printed whole, from the first
   std::optional<int> failedCode;  // the printer's error code at booklet `printed`
   std::string failedDetail;       // the printer's own words on it (a queue and why), if any
-  std::vector<int> codesLeftOut;  // of each booklet printed: coupons without their payment code
   JobPlace firstPlace;            // where the first and the last job went, as their jobs ended
   JobPlace lastPlace;             // (nothing for a job held back)
 };

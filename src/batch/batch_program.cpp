@@ -7,7 +7,6 @@
 #include "batch/failure_words.hpp"
 #include "batch/raw_render.hpp"
 #include "batch/run_summary.hpp"
-#include "paper/scan_line_check.hpp"
 
 namespace kestrano {
 namespace {
@@ -58,17 +57,17 @@ bool readWork(const BatchCommandLine& line, BatchContext& machine, SetupRecord& 
   return checkCouponRange(booklets, line.fromCoupon, line.toCoupon, machine.say) && good;
 }
 
-// Each booklet's run tried with its scan line; false, after a line for each
-// booklet that cannot carry it.
-bool checkScanLines(const BatchCommandLine& line, BatchContext& machine, const SetupRecord& setup,
-                    BookletList& booklets, const RunChoices& choices) {
-  if (!line.print.scanLine || !line.print.destination.drawsPages()) return true;
+// Each booklet's run tried on the printer's pages with its marks (a payment
+// code, a scan line) before anything prints; false, after a line for each
+// booklet whose coupons cannot carry them.
+bool checkMarks(const PrinterStream& printer, BatchContext& machine, const SetupRecord& setup,
+                BookletList& booklets, const RunChoices& choices) {
+  if (printer.couponPages() == nullptr) return true;
   bool good = true;
   std::vector<NamedBooklet> chunk;
   for (booklets.rewind(); booklets.next(chunk);) {
     for (const NamedBooklet& named : chunk) {
-      if (const auto refusal = scanLineRefusal(*line.print.scanLine, setup, named.booklet, choices,
-                                               line.print.sheets)) {
+      if (const auto refusal = runMarksRefusal(printer, setup, named.booklet, choices)) {
         machine.say(named.name + ": " + *refusal);
         good = false;
       }
@@ -80,11 +79,10 @@ bool checkScanLines(const BatchCommandLine& line, BatchContext& machine, const S
 // What printing the whole list came to, with the names that the report needs.
 struct ListOutcome {
   BatchOutcome outcome;
-  std::string failedName;                                 // the booklet the printer failed at
-  std::vector<std::pair<std::string, int>> codesLeftOut;  // booklets whose coupons lost a code
-  BatchProgress reached;                                  // at the last look between coupons
-  std::string underWay;  // the booklet whose job was under way then
-  JobPlace first;        // where the first and the last job went, when the printer said
+  std::string failedName;  // the booklet the printer failed at
+  BatchProgress reached;   // at the last look between coupons
+  std::string underWay;    // the booklet whose job was under way then
+  JobPlace first;          // where the first and the last job went, when the printer said
   JobPlace last;
 };
 
@@ -110,10 +108,6 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
           between(done);
         });
     all.outcome.printed = before.booklets + part.printed;
-    for (size_t i = 0; i < part.codesLeftOut.size(); ++i) {
-      if (part.codesLeftOut[i] > 0)
-        all.codesLeftOut.emplace_back(chunk[i].name, part.codesLeftOut[i]);
-    }
     if (part.failedCode) {
       all.outcome.failedCode = part.failedCode;
       all.outcome.failedDetail = part.failedDetail;
@@ -146,7 +140,9 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   if (!readWork(line, machine, setup, booklets)) return 1;
   const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1),
                            line.toCoupon.value_or(0)};
-  if (!checkScanLines(line, machine, setup, booklets, choices)) return 1;
+  const auto port = machine.openPort();
+  PrinterStream printer(*port);
+  if (!checkMarks(printer, machine, setup, booklets, choices)) return 1;
   if (const auto notice = paymentCodeNotice(line.print)) machine.say(*notice);
   if (const auto notice = scanLineNotice(line.print)) machine.say(*notice);
 
@@ -156,8 +152,6 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
     for (const NamedBooklet& named : chunk) coupons += couponsOf(named.booklet, choices);
   }
 
-  const auto port = machine.openPort();
-  PrinterStream printer(*port);
   printer.holdFinishedJobs();
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
@@ -180,11 +174,6 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
     throw;
   }
   progress.clear();
-  for (const auto& [name, left] : all.codesLeftOut) {
-    machine.say(
-        name + ": " + std::to_string(left) + (left == 1 ? " coupon was" : " coupons were") +
-        " printed without a payment code: no free cells on the coupon were big enough for it");
-  }
   if (all.outcome.failedCode) {
     machine.say(all.failedName + ": " +
                 printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +

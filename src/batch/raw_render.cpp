@@ -5,7 +5,7 @@
 
 #include "batch/failure_words.hpp"
 #include "destinations/drawing_module.hpp"
-#include "paper/page_model.hpp"
+#include "pages/page_model.hpp"
 #include "rules/device_error.hpp"
 
 namespace kestrano {

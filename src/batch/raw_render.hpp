@@ -8,7 +8,7 @@
 #include <string>
 
 #include "options/printer_destination.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 #include "rules/paper_kind.hpp"
 #include "seams/disk.hpp"
 

@@ -1,17 +1,13 @@
 #include "destinations/pdf_pages_port.hpp"
 
-#include <cairo.h>
-
-#include <algorithm>
-#include <cmath>
 #include <exception>
-#include <vector>
+#include <utility>
 
 #include "drawing/grid_font.hpp"
-#include "drawing/payment_code_drawing.hpp"
+#include "drawing/page_drawing.hpp"
 #include "drawing/scan_line_drawing.hpp"
-#include "paper/free_cells.hpp"
-#include "rules/cp437.hpp"
+#include "pages/coupon_slots.hpp"
+#include "paper/coupon_layout.hpp"
 
 namespace kestrano {
 namespace {
@@ -25,26 +21,58 @@ PortResult drawingFailed(const char* why) {
   return {0, PrinterStatus::ioError, 0, why};
 }
 
-PointBox overlap(const PointBox& a, const PointBox& b) {
-  const double left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-  const double right = std::min(a.x + a.width, b.x + b.width);
-  const double bottom = std::min(a.y + a.height, b.y + b.height);
-  return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+CellInk inkOf(const GridFont& font) {
+  CellInk ink;
+  for (int byte = 0; byte < 256; ++byte) {
+    ink.top[static_cast<size_t>(byte)] = font.inkTop(static_cast<std::uint8_t>(byte));
+    ink.bottom[static_cast<size_t>(byte)] = font.inkBottom(static_cast<std::uint8_t>(byte));
+  }
+  return ink;
+}
+
+PaymentCodeStyle codeStyle() {
+  PaymentCodeStyle style;
+  style.textFace = GridFont::shared(gridFontPath()).face();
+  return style;
+}
+
+// The sizes a symbol may take, the one it reads best in first.
+std::vector<MarkSize> sizesOf(const PaymentCodeSymbol& symbol) {
+  std::vector<MarkSize> sizes;
+  for (const bool withText : {true, false}) {
+    if (const auto size = symbol.minimumSize(withText)) {
+      if (sizes.empty() || sizes.back().height != size->height)
+        sizes.push_back({size->width, size->height});
+    }
+  }
+  return sizes;
+}
+
+// The place on its sheet of the page a coupon of a run lies on, before the
+// run is drawn: forms are three to a sheet, one coupon each.
+int pageSlotOf(const CouponLayout& coupon, const SheetPlan& plan) {
+  if (!isForm(coupon.place.paperKind)) return 0;
+  return (coupon.place.paymentNumber - coupon.place.runFirst) % plan.pagesPerSheet;
 }
 
 }  // namespace
 
 struct PdfPagesPort::Job {
   std::unique_ptr<PdfWriter> writer;
-  std::unique_ptr<PageModel> pages;
-  const GridFont* codeFont = nullptr;  // the page's font, for a code's text
-  const ScanLineFont* scanLineFont = nullptr;
+  std::unique_ptr<PageModel> bytes;  // pages of bytes sent, not of coupons
   SheetPlan plan;
+  CouponSlots slots;
+  std::unique_ptr<MarkPlacer> placer;
+  Page page;  // the page of coupons being laid
+  bool pageStarted = false;
+  int pagesOut = 0;
+  PageMarks marks;  // the page's, and the symbols of its codes
+  std::vector<PaymentCodeSymbol> symbols;
 };
 
 PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets,
                            PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine)
-    : sink_(std::move(sink)), sheets_(sheets), code_(code), scanLine_(std::move(scanLine)) {}
+    : sink_(std::move(sink)), sheets_(sheets), marks_{code, std::move(scanLine)} {}
 
 PdfPagesPort::~PdfPagesPort() {
   abandonJob(JobEnd::failed);
@@ -53,6 +81,16 @@ PdfPagesPort::~PdfPagesPort() {
 void PdfPagesPort::startJob(const JobTicket& ticket) {
   abandonJob(JobEnd::failed);
   ticket_ = ticket;
+}
+
+MarkPlacer& PdfPagesPort::placerFor(PaperKind paper, std::unique_ptr<MarkPlacer>& placer) {
+  if (!placer || placer->paper() != paper) {
+    const SheetPlan plan = sheetPlan(paper, sheetFor(paper, sheets_));
+    const double scanInk = marks_.scanLine ? ScanLineFont::shared().inkHeight() : 0;
+    placer = std::make_unique<MarkPlacer>(marks_, paper, plan,
+                                          inkOf(GridFont::shared(gridFontPath())), scanInk);
+  }
+  return *placer;
 }
 
 PortResult PdfPagesPort::open() {
@@ -64,23 +102,14 @@ PortResult PdfPagesPort::open() {
   }
   auto job = std::make_unique<Job>();
   job->plan = plan;
+  job->slots = couponSlots(ticket_.paper);
+  job->page.lines.resize(static_cast<size_t>(job->slots.pageLines));
   DrawingOptions options;
   options.sheet = sheet;
-  if (code_ != PaymentCodeKind::none) job->codeFont = &GridFont::shared(gridFontPath());
-  if (couponMarks() != nullptr) {
-    options.afterCells = [this](PageCanvas& canvas, const CellGrid& grid, const Page& page) {
-      placeMarks(canvas, grid, page);
-    };
-  }
-  if (scanLine_) {
-    // The scan line is text in a font of its own, which cairo embeds.
-    job->scanLineFont = &ScanLineFont::shared();
-    options.afterPage = [this](cairo_t* cr, const CellGrid& grid, const Page&) {
-      for (const ScanLineMarks::Line& line : pageScanLines_) {
-        job_->scanLineFont->draw(cr, grid.cellLeft(line.cells.column),
-                                 grid.lineTop(line.cells.line), line.text);
-      }
-      pageScanLines_.clear();
+  if (marks_.wanted()) {
+    placerFor(ticket_.paper, job->placer);
+    options.afterCells = [this](PageCanvas& canvas, const CellGrid&, const Page&) {
+      drawMarks(canvas);
     };
   }
   DocumentSink& sink = *sink_;
@@ -91,9 +120,6 @@ PortResult PdfPagesPort::open() {
           throw SinkRefused{r};
       },
       options, jobTitle(ticket_));
-  PdfWriter& writer = *job->writer;
-  job->pages = std::make_unique<PageModel>(ticket_.paper,
-                                           [&writer](const Page& page) { writer.addPage(page); });
   job_ = std::move(job);
   return {};
 }
@@ -124,21 +150,103 @@ PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
         return opened;
       }
     }
-    job_->pages->feed(std::span(bytes, count));
+    if (!job_->bytes) {
+      PdfWriter& writer = *job_->writer;
+      job_->bytes = std::make_unique<PageModel>(
+          ticket_.paper, [&writer](const Page& page) { writer.addPage(page); });
+    }
+    job_->bytes->feed(std::span(bytes, count));
     return PortResult{count, PrinterStatus::taken};
   });
+}
+
+const std::vector<MarkSize>& PdfPagesPort::codeSizesOf(const std::string& text) {
+  // Codes of texts that differ only in their digits are the same size: the
+  // same symbols carry them.
+  std::string shape = text;
+  for (char& ch : shape) {
+    if (ch >= '0' && ch <= '9') ch = '0';
+  }
+  if (const auto known = codeSizes_.find(shape); known != codeSizes_.end()) return known->second;
+  if (codeSizes_.size() >= 256) codeSizes_.clear();
+  std::vector<MarkSize> sizes;
+  if (const auto symbol = PaymentCodeSymbol::encode(marks_.code, text, codeStyle()))
+    sizes = sizesOf(*symbol);
+  return codeSizes_.emplace(std::move(shape), std::move(sizes)).first->second;
+}
+
+PortResult PdfPagesPort::addCoupon(const CouponLayout& coupon) {
+  if (ticket_.paperAdvance) return {};
+  return guarded([&] {
+    if (!job_) {
+      if (PortResult opened = open(); opened.status != PrinterStatus::taken) {
+        abandon();
+        return opened;
+      }
+    }
+    Job& job = *job_;
+    const bool newPage = isForm(coupon.place.paperKind) || slotOf(coupon) == 0;
+    if (job.pageStarted && newPage) {
+      job.writer->addPage(job.page);  // draws the page's marks, and forgets them
+      ++job.pagesOut;
+      for (std::string& line : job.page.lines) line.clear();
+    }
+    job.pageStarted = true;
+    job.page.number = job.pagesOut + 1;
+    placeCoupon(coupon, job.slots, job.page);
+    if (job.placer) {
+      std::vector<MarkSize> sizes;
+      std::optional<PaymentCodeSymbol> symbol;
+      if (marks_.code != PaymentCodeKind::none) {
+        symbol = PaymentCodeSymbol::encode(marks_.code, couponCodeText(coupon.values), codeStyle());
+        if (symbol) sizes = sizesOf(*symbol);
+      }
+      const int pageSlot = job.pagesOut % job.plan.pagesPerSheet;
+      if (auto refused = job.placer->place(coupon, pageSlot, sizes, job.marks))
+        throw DrawingError(*refused);
+      if (symbol) job.symbols.push_back(std::move(*symbol));
+    }
+    return PortResult{};
+  });
+}
+
+void PdfPagesPort::drawMarks(PageCanvas& canvas) {
+  if (!job_) return;
+  Job& job = *job_;
+  for (size_t i = 0; i < job.marks.codes.size() && i < job.symbols.size(); ++i)
+    job.symbols[i].draw(canvas, job.marks.codes[i].box);
+  for (const ScanMark& line : job.marks.scanLines)
+    ScanLineFont::shared().draw(canvas, line.left, line.baseline, line.text);
+  job.marks.clear();
+  job.symbols.clear();
+}
+
+std::optional<std::string> PdfPagesPort::marksRefusal(const CouponLayout& coupon) {
+  if (!marks_.wanted()) return std::nullopt;
+  try {
+    MarkPlacer& placer = placerFor(coupon.place.paperKind, trialPlacer_);
+    static const std::vector<MarkSize> none;
+    const std::vector<MarkSize>& sizes =
+        marks_.code != PaymentCodeKind::none ? codeSizesOf(couponCodeText(coupon.values)) : none;
+    thread_local PageMarks scratch;
+    scratch.clear();
+    return placer.place(coupon, pageSlotOf(coupon, placer.plan()), sizes, scratch);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 PortResult PdfPagesPort::endJob() {
   if (!job_) return {};
   PortResult drawn = guarded([&] {
-    job_->pages->finish();
-    job_->writer->finish();
+    Job& job = *job_;
+    if (job.pageStarted) job.writer->addPage(job.page);
+    if (job.bytes) job.bytes->finish();
+    job.writer->finish();
     return PortResult{};
   });
   if (drawn.status != PrinterStatus::taken) return drawn;
   job_.reset();
-  forgetMarks();
   return sink_->finish();
 }
 
@@ -148,116 +256,7 @@ void PdfPagesPort::abandonJob(JobEnd) {
 
 void PdfPagesPort::abandon() {
   job_.reset();  // the writer, unfinished, writes nothing more
-  forgetMarks();
   sink_->abandon();
-}
-
-void PdfPagesPort::forgetMarks() {
-  marks_.clear();
-  scanLines_.reset();
-  scanLineRefusal_.reset();
-  pageScanLines_.clear();
-}
-
-void PdfPagesPort::couponStarts(const std::string& codeText) {
-  // A printed form's letterhead lines are left to the letterhead already on the form.
-  const int reserved = ticket_.paper == PaperKind::printedForms ? 5 : 0;
-  // Before the job's first byte the coupon's place is the top of the paper.
-  const bool open = job_ && !ticket_.paperAdvance;
-  if (scanLine_) {
-    if (!scanLines_) scanLines_ = std::make_unique<ScanLineMarks>(*scanLine_);
-    auto refused = scanLines_->couponStarts(open ? job_->pages->pagesOut() + 1 : 1,
-                                            open ? job_->pages->line() : 0, codeText);
-    if (refused && !scanLineRefusal_) scanLineRefusal_ = std::move(refused);
-  }
-  if (code_ == PaymentCodeKind::none) return;
-  marks_.push_back({open ? job_->pages->pagesOut() + 1 : 1,
-                    (open ? job_->pages->line() : 0) + reserved, 0, false, codeText});
-}
-
-void PdfPagesPort::couponEnds() {
-  if (scanLines_) {
-    scanLines_->couponEnds(job_ ? job_->pages->pagesOut() + 1 : 1, job_ ? job_->pages->line() : 0);
-  }
-  if (marks_.empty() || marks_.back().ended) return;
-  CouponMark& mark = marks_.back();
-  const int page = job_ ? job_->pages->pagesOut() + 1 : 1;
-  mark.endLine = page == mark.page ? (job_ ? job_->pages->line() : 0) : 0;
-  mark.ended = true;
-}
-
-// A page's scan lines are placed first, where every coupon of the run has
-// them; the payment codes take the cells left. A coupon that cannot carry its
-// scan line fails the job: the run was tried before it printed, so this is a fault.
-void PdfPagesPort::placeMarks(PageCanvas& canvas, const CellGrid& grid, const Page& page) {
-  if (scanLineRefusal_) throw DrawingError(*scanLineRefusal_);
-  if (!scanLines_) {
-    if (code_ != PaymentCodeKind::none) drawCodes(canvas, grid, page);
-    return;
-  }
-  auto placed = scanLines_->pageOut(page, grid, job_->plan.width, job_->plan.height);
-  if (placed.refusal) throw DrawingError(*placed.refusal);
-  Page left = page;
-  for (const ScanLineMarks::Line& line : placed.lines)
-    takeBox(left, ScanLinePlacer::band(line.cells));
-  pageScanLines_ = std::move(placed.lines);
-  if (code_ != PaymentCodeKind::none) drawCodes(canvas, grid, left);
-}
-
-// Each coupon's code in the lowest free cells of its own lines, clear of the
-// text around it and of the sheet's unprinted edge. A coupon still open when
-// its page goes out has its lines to the page's end, and what did not fit
-// there is looked for again on the next page.
-void PdfPagesPort::drawCodes(PageCanvas& canvas, const CellGrid& grid, const Page& page) {
-  PaymentCodeStyle style;
-  style.textFace = job_->codeFont->face();
-  for (CouponMark& mark : marks_) {
-    if (mark.page != page.number) continue;
-    const CellRange within{mark.firstLine, mark.ended ? mark.endLine : grid.lines, 0, gridColumns};
-    if (placeCode(canvas, grid, page, within, mark.codeText, style)) {
-      mark.page = 0;
-    } else if (!mark.ended) {
-      mark.firstLine = std::max(0, mark.firstLine - grid.lines);
-      ++mark.page;
-    } else {
-      ++codesNotPlaced_;
-    }
-  }
-  std::erase_if(marks_, [&page](const CouponMark& m) { return m.page <= page.number; });
-}
-
-// The code goes in the lowest box of free cells that holds it once kept
-// `paymentCodeClearance` inside its cells and out of the sheet's unprinted edge.
-bool PdfPagesPort::placeCode(PageCanvas& canvas, const CellGrid& grid, const Page& page,
-                             const CellRange& within, const std::string& text,
-                             const PaymentCodeStyle& style) {
-  const auto symbol = PaymentCodeSymbol::encode(code_, text, style);
-  const auto size = symbol ? symbol->minimumSize() : std::nullopt;
-  if (!size) return false;
-  const PointBox printable{unprintedEdge, unprintedEdge, job_->plan.width - 2 * unprintedEdge,
-                           job_->plan.height - 2 * unprintedEdge};
-  const double margin = 2 * paymentCodeClearance;
-  const int columns = static_cast<int>(std::ceil((size->width + margin) / cellWidth - 1e-9));
-  const int lines = static_cast<int>(std::ceil((size->height + margin) / lineHeight - 1e-9));
-  // Three lines where they are free give a code a scanner reads easily; a
-  // line more makes up for one cut by the sheet's edge.
-  std::vector<int> heights;
-  for (int tall = std::max(lines, 3); tall >= lines; --tall) heights.push_back(tall);
-  heights.push_back(lines + 1);
-  for (const int tall : heights) {
-    CellRange range = within;
-    while (const auto box = lowestFreeBox(page, range, tall, columns)) {
-      const PointBox cells{grid.cellLeft(box->column) + paymentCodeClearance,
-                           grid.lineTop(box->line) + paymentCodeClearance,
-                           box->columns * cellWidth - margin, box->lines * lineHeight - margin};
-      const PointBox room = overlap(cells, printable);
-      if (room.width >= size->width - 1e-9 && room.height >= size->height - 1e-9) {
-        return symbol->draw(canvas, room).status == PaymentCodeStatus::drawn;
-      }
-      range.endLine = box->line + tall - 1;  // the next box up
-    }
-  }
-  return false;
 }
 
 }  // namespace kestrano

@@ -10,7 +10,7 @@
 #include "drawing/freetype_face.hpp"
 #include "drawing/installed_fonts.hpp"
 #include "drawing/page_drawing.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 #include "rules/cp437.hpp"
 
 namespace kestrano {
@@ -100,6 +100,17 @@ GridFont::GridFont(const std::string& path) : path_(path) {
     g.blank = c == U' ';
     g.stretched = c >= 0x2500 && c <= 0x259F;
     g.index = FT_Get_Char_Index(face, c);
+    // How far down the line its ink reaches, for what must keep clear of it.
+    if (!g.blank && g.index != 0 &&
+        FT_Load_Glyph(face, static_cast<FT_UInt>(g.index), FT_LOAD_NO_SCALE) == 0) {
+      const double scale = pointsPerUnit * (g.stretched ? stretch : 1);
+      const double baseline = g.stretched ? boxBaseline_ : textBaseline_;
+      const auto& metrics = face->glyph->metrics;
+      inkTop_[static_cast<size_t>(byte)] =
+          static_cast<float>(baseline - static_cast<double>(metrics.horiBearingY) * scale);
+      inkBottom_[static_cast<size_t>(byte)] = static_cast<float>(
+          baseline - static_cast<double>(metrics.horiBearingY - metrics.height) * scale);
+    }
   }
 
   face_ = ft.giveToCairo();

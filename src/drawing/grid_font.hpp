@@ -48,6 +48,10 @@ class GridFont {
   const cairo_matrix_t& boxMatrix() const { return boxMatrix_; }
   double textBaseline() const { return textBaseline_; }  // below a line's top, points
   double boxBaseline() const { return boxBaseline_; }
+  // Where a byte's glyph inks its line, in points below the line's top; the
+  // top at or below the bottom for a glyph that inks nothing.
+  float inkTop(std::uint8_t byte) const { return inkTop_[byte]; }
+  float inkBottom(std::uint8_t byte) const { return inkBottom_[byte]; }
 
  private:
   cairo_font_face_t* face_ = nullptr;
@@ -58,6 +62,8 @@ class GridFont {
   cairo_matrix_t boxMatrix_{};
   double textBaseline_ = 0;
   double boxBaseline_ = 0;
+  std::array<float, 256> inkTop_{};
+  std::array<float, 256> inkBottom_{};
 };
 
 // The font to draw with: the one asked for, else $KESTRANO_FONT, else the

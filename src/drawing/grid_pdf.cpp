@@ -451,6 +451,26 @@ void GridPdf::fillShapes(std::span<const PlacedShape> shapes) {
   content_ += " Q\n";
 }
 
+void GridPdf::hiddenText(std::string_view text, double left, double baseline) {
+  if (text.empty()) return;
+  const cairo_matrix_t& matrix = font_.textMatrix();
+  content_ += "BT 3 Tr\n/F ";
+  appendNumber(content_, matrix.yy, 6);
+  content_ += " Tf\n";
+  if (matrix.xx != matrix.yy) {
+    appendNumber(content_, 100 * matrix.xx / matrix.yy, 6);
+    content_ += " Tz\n";
+  }
+  appendStep(content_, thousandths(left), thousandths(sheetHeight_ - baseline));
+  content_ += " Td (";
+  for (const char ch : text) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    used_[byte] = true;
+    appendLiteral(content_, byte);
+  }
+  content_ += ") Tj ET\n";
+}
+
 // A document draws a few shapes: they are looked for one by one.
 int GridPdf::formOf(const GlyphShape* shape) {
   for (const auto& [known, form] : forms_) {

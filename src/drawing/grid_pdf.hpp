@@ -2,9 +2,10 @@
 
 // A PDF of pages of cells written directly: each line's glyphs as one text
 // run placed on the grid, every glyph from one subset of the grid font
-// written once at the end of the document. The pages hold nothing else, so
-// this does in a few numbers a line what a general drawing library does in
-// an operation a glyph; cairo draws the pages that carry more than cells.
+// written once at the end of the document; beside the cells, payment codes
+// as image masks and glyph outlines as forms drawn again and again. This
+// does in a few numbers a line what a general drawing library does in an
+// operation a glyph.
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +17,8 @@
 
 #include "drawing/grid_font.hpp"
 #include "drawing/page_canvas.hpp"
-#include "paper/page_model.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/page_model.hpp"
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
 
@@ -41,6 +42,8 @@ class GridPdf : public PageCanvas {
   // Each shape is a form written once in the document, drawn from one pen
   // that moves from shape to shape.
   void fillShapes(std::span<const PlacedShape> shapes) override;
+  // In the grid font, invisible (text render mode 3).
+  void hiddenText(std::string_view text, double left, double baseline) override;
   // The font, the page tree and the cross-reference table.
   void finish();
 

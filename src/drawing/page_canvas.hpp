@@ -8,16 +8,11 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
-
-// A rectangle on the page in points, y running down.
-struct PointBox {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-};
 
 // Where a code's modules lie on the page: the top left corner of module
 // (0, 0) and a module's size across and down, in points, y running down.
@@ -59,6 +54,10 @@ class PageCanvas {
   virtual void fillModules(const ModuleGrid& grid, std::span<const ModuleRun> runs) = 0;
   // In black: shapes, not text, so that the page's text stays the printer's paper alone.
   virtual void fillShapes(std::span<const PlacedShape> shapes) = 0;
+  // Characters of printable ASCII a reader of the page finds at these cells
+  // (from `left`, one a cell, on `baseline`) and no one sees: the text of
+  // what shapes drew. A picture has nothing to do for them.
+  virtual void hiddenText(std::string_view /*text*/, double /*left*/, double /*baseline*/) {}
 };
 
 // Draws on a cairo context. A shape is painted from its recording: a cairo

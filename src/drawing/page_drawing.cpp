@@ -1,6 +1,5 @@
 #include "drawing/page_drawing.hpp"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -35,10 +34,8 @@ void throwIfFailed(cairo_status_t status, const char* doing) {
 // Draws pages' cells with one font; its buffers serve page after page.
 class PagePainter {
  public:
-  PagePainter(const std::string& fontPath, PageHook hook, CanvasHook canvasHook)
-      : font_(GridFont::shared(gridFontPath(fontPath))),
-        hook_(std::move(hook)),
-        canvasHook_(std::move(canvasHook)) {
+  PagePainter(const std::string& fontPath, CanvasHook canvasHook)
+      : font_(GridFont::shared(gridFontPath(fontPath))), canvasHook_(std::move(canvasHook)) {
     options_ = cairo_font_options_create();
     // Outlines as drawn, at the computed places: hinting would pull the
     // stretched glyphs off the line edges in pictures.
@@ -71,11 +68,6 @@ class PagePainter {
       CairoCanvas canvas(cr);
       canvasHook_(canvas, grid, page);
     }
-    if (hook_) {
-      cairo_save(cr);
-      Restore restore{cr};
-      hook_(cr, grid, page);
-    }
   }
 
  private:
@@ -103,7 +95,6 @@ class PagePainter {
   }
 
   const GridFont& font_;
-  PageHook hook_;
   CanvasHook canvasHook_;
   cairo_font_options_t* options_ = nullptr;
   std::vector<cairo_glyph_t> text_;
@@ -112,147 +103,57 @@ class PagePainter {
 
 }  // namespace
 
-struct PdfWriter::State {
-  State(PaperKind paper, ByteSink byteSink, DrawingOptions options)
-      : sink(std::move(byteSink)),
-        plan(sheetPlan(paper, options.sheet)),
-        canvasHook(options.afterCells),
-        painter(options.fontPath, std::move(options.afterPage), std::move(options.afterCells)) {}
-  // An unfinished document is abandoned (also when the writer's constructor
-  // failed): what cairo writes while it is destroyed goes nowhere.
-  ~State() {
-    if (!finished) abandoned = true;
-  }
-
-  // cairo is C: the sink's exception is kept here and thrown again on our side.
-  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* state = static_cast<State*>(closure);
-    if (state->abandoned) return CAIRO_STATUS_SUCCESS;
-    if (state->sinkError) return CAIRO_STATUS_WRITE_ERROR;
-    try {
-      state->sink(std::span(data, length));
-      return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-      state->sinkError = std::current_exception();
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-  }
-
-  void check(const char* doing) const {
-    if (sinkError) std::rethrow_exception(sinkError);
-    throwIfFailed(cairo_surface_status(surface.get()), doing);
-    throwIfFailed(cairo_status(cr.get()), doing);
-  }
-
-  ByteSink sink;
-  std::exception_ptr sinkError;
-  bool abandoned = false;
-  bool finished = false;
-  SheetPlan plan;
-  CanvasHook canvasHook;
-  PagePainter painter;
-  std::unique_ptr<GridPdf> cells;  // pages of cells alone; else cairo draws them
-  Surface surface;
-  Context cr;
-  int slot = 0;  // the next page's place on the sheet
-  int sheets = 0;
-};
-
 PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
-                     const std::string& title) {
-  const bool cellsAlone = !options.afterPage;
-  const std::string fontPath = options.fontPath;
-  state_ = std::make_unique<State>(paper, std::move(sink), std::move(options));
-  State& s = *state_;
-  if (cellsAlone) {
-    s.cells = std::make_unique<GridPdf>(
-        GridFont::shared(gridFontPath(fontPath)),
-        [&s](std::span<const std::uint8_t> bytes) { s.sink(bytes); }, title);
-    return;
-  }
-  s.surface.reset(
-      cairo_pdf_surface_create_for_stream(&State::write, &s, s.plan.width, s.plan.height));
-  s.cr.reset(cairo_create(s.surface.get()));
-  if (!title.empty())
-    cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATOR, "KESTRANO");
-  s.check("starting the PDF");
+                     const std::string& title)
+    : plan_(sheetPlan(paper, options.sheet)), afterCells_(std::move(options.afterCells)) {
+  pdf_ = std::make_unique<GridPdf>(GridFont::shared(gridFontPath(options.fontPath)),
+                                   std::move(sink), title);
 }
 
 PdfWriter::~PdfWriter() = default;
 
-// A failure of the sink while the cells are written is the writer's from then on.
+// A failure of the sink while the document is written is the writer's from then on.
 template <typename Work>
-void PdfWriter::writeCells(Work&& work) {
-  State& s = *state_;
-  if (s.sinkError) std::rethrow_exception(s.sinkError);
+void PdfWriter::writing(Work&& work) {
+  if (sinkError_) std::rethrow_exception(sinkError_);
   try {
-    work(*s.cells);
+    work(*pdf_);
   } catch (...) {
-    s.sinkError = std::current_exception();
+    sinkError_ = std::current_exception();
     throw;
   }
 }
 
 void PdfWriter::addPage(const Page& page) {
-  State& s = *state_;
-  if (s.finished) throw std::logic_error("the PDF is finished");
-  if (s.cells) {
-    writeCells([&](GridPdf& pdf) {
-      if (s.slot == 0) pdf.startSheet(s.plan.width, s.plan.height);
-      pdf.drawCells(page, s.plan.grid(s.slot));
-      if (s.canvasHook) s.canvasHook(pdf, s.plan.grid(s.slot), page);
-      if (++s.slot == s.plan.pagesPerSheet) {
-        pdf.endSheet();
-        s.slot = 0;
-        ++s.sheets;
-      }
-    });
-    return;
-  }
-  s.check("drawing a page");
-  s.painter.paint(s.cr.get(), page, s.plan.grid(s.slot));
-  if (++s.slot == s.plan.pagesPerSheet) {
-    cairo_show_page(s.cr.get());
-    s.slot = 0;
-    ++s.sheets;
-  }
-  s.check("drawing a page");
+  if (finished_) throw std::logic_error("the PDF is finished");
+  writing([&](GridPdf& pdf) {
+    if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height);
+    pdf.drawCells(page, plan_.grid(slot_));
+    if (afterCells_) afterCells_(pdf, plan_.grid(slot_), page);
+    if (++slot_ == plan_.pagesPerSheet) {
+      pdf.endSheet();
+      slot_ = 0;
+      ++sheets_;
+    }
+  });
 }
 
 void PdfWriter::finish() {
-  State& s = *state_;
-  if (s.finished) return;
-  if (s.cells) {
-    writeCells([&](GridPdf& pdf) {
-      if (s.slot > 0 || s.sheets == 0) {
-        if (s.slot == 0)
-          pdf.startSheet(s.plan.width, s.plan.height);  // a blank sheet, as cairo gives
-        pdf.endSheet();
-        if (s.slot > 0) ++s.sheets;
-        s.slot = 0;
-      }
-      pdf.finish();
-    });
-    s.finished = true;
-    return;
-  }
-  s.check("drawing a page");
-  if (s.slot > 0) {
-    cairo_show_page(s.cr.get());
-    s.slot = 0;
-    ++s.sheets;
-  }
-  s.check("drawing a page");
-  s.cr.reset();
-  cairo_surface_finish(s.surface.get());
-  s.finished = true;
-  if (s.sinkError) std::rethrow_exception(s.sinkError);
-  throwIfFailed(cairo_surface_status(s.surface.get()), "writing the PDF");
+  if (finished_) return;
+  writing([&](GridPdf& pdf) {
+    if (slot_ > 0 || sheets_ == 0) {
+      if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height);  // a blank sheet
+      pdf.endSheet();
+      if (slot_ > 0) ++sheets_;
+      slot_ = 0;
+    }
+    pdf.finish();
+  });
+  finished_ = true;
 }
 
 int PdfWriter::sheetsOut() const {
-  return state_->sheets;
+  return sheets_;
 }
 
 void drawPagePng(const Page& page, PaperKind paper, double dpi, const PdfWriter::ByteSink& sink,
@@ -269,7 +170,7 @@ void drawPagePng(const Page& page, PaperKind paper, double dpi, const PdfWriter:
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
   cairo_scale(cr.get(), scale, scale);
-  PagePainter painter(options.fontPath, options.afterPage, options.afterCells);
+  PagePainter painter(options.fontPath, options.afterCells);
   painter.paint(cr.get(), page, plan.grid(0));
   throwIfFailed(cairo_status(cr.get()), "drawing the picture");
   cr.reset();

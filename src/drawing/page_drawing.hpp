@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -8,11 +9,13 @@
 #include <string>
 
 #include "drawing/page_canvas.hpp"
-#include "paper/page_model.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/page_model.hpp"
+#include "pages/sheet_layout.hpp"
 #include "rules/paper_kind.hpp"
 
 namespace kestrano {
+
+class GridPdf;
 
 // A page that could not be drawn or written, and why.
 class DrawingError : public std::runtime_error {
@@ -20,21 +23,15 @@ class DrawingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Called after a page's text is drawn, to draw more on it (such as a coupon's
-// barcode in free cells). The context's units are points on the sheet, and
-// the grid says where the page's cells lie; the context's state is saved
-// before and restored after.
-using PageHook = std::function<void(cairo_t* cr, const CellGrid& grid, const Page& page)>;
-
-// The same, drawing only what a canvas draws: with it alone, the pages need
-// no cairo page and are written directly (much faster).
+// Called after a page's cells are drawn, to draw more on it (a coupon's
+// marks) in points on the sheet; the grid says where the page's cells lie.
+// The same hook draws on a PDF's page and on a picture.
 using CanvasHook = std::function<void(PageCanvas& canvas, const CellGrid& grid, const Page& page)>;
 
 struct DrawingOptions {
   SheetKind sheet = SheetKind::letter;
   std::string fontPath;  // empty: gridFontPath()
-  PageHook afterPage;
-  CanvasHook afterCells;  // called before afterPage
+  CanvasHook afterCells;
 };
 
 // A document that takes a job's pages one by one.
@@ -48,8 +45,8 @@ class PageDocument {
 
 // Writes a PDF of a job's pages as they come, one page or form at a time, so
 // a job of any length takes the same memory. The bytes go to the sink as
-// cairo produces them; a sink reports a failure by throwing, and that
-// exception comes out of the addPage or finish that was writing.
+// they are made; a sink reports a failure by throwing, and that exception
+// comes out of the addPage or finish that was writing, and of every call after.
 class PdfWriter : public PageDocument {
  public:
   using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
@@ -65,17 +62,22 @@ class PdfWriter : public PageDocument {
   PdfWriter& operator=(const PdfWriter&) = delete;
 
   void addPage(const Page& page) override;
-  // Completes the last sheet and the document. Throws DrawingError when
-  // cairo failed, or the sink's exception. A document without pages still
-  // gets one blank sheet: cairo writes no PDF without a page.
+  // Completes the last sheet and the document. Throws the sink's exception.
+  // A document without pages still gets one blank sheet: a PDF has a page.
   void finish() override;
   int sheetsOut() const override;
 
  private:
-  struct State;
   template <typename Work>
-  void writeCells(Work&& work);
-  std::unique_ptr<State> state_;
+  void writing(Work&& work);
+
+  SheetPlan plan_;
+  CanvasHook afterCells_;
+  std::unique_ptr<GridPdf> pdf_;
+  std::exception_ptr sinkError_;
+  bool finished_ = false;
+  int slot_ = 0;  // the next page's place on the sheet
+  int sheets_ = 0;
 };
 
 // Draws one page as a PNG picture of its paper at the given resolution: a

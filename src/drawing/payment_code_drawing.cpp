@@ -31,7 +31,7 @@ struct Symbology {
   int dotsMax;
 };
 
-constexpr Symbology code128{BARCODE_CODE128, 10, 5, 10};
+constexpr Symbology code128{BARCODE_CODE128, 10, 6, 10};  // 10 to 16.7 mil
 constexpr Symbology qr{BARCODE_QRCODE, 4, 6, 20};
 
 struct SymbolDeleter {
@@ -272,14 +272,15 @@ std::optional<PaymentCodeSymbol> PaymentCodeSymbol::encode(PaymentCodeKind kind,
   return symbol;
 }
 
-std::optional<PaymentCodeSize> PaymentCodeSymbol::minimumSize() const {
+std::optional<PaymentCodeSize> PaymentCodeSymbol::minimumSize(bool withText) const {
   if (kind_ == PaymentCodeKind::none) return PaymentCodeSize{};
   if (kind_ == PaymentCodeKind::qr) {
     const double side = (std::max(columns_, rows_) + 2 * qr.quietModules) * qr.dotsMin * dot;
     return PaymentCodeSize{side, side};
   }
-  if (!textUsable_) return std::nullopt;
   const double codeWidth = (columns_ + 2 * code128.quietModules) * code128.dotsMin * dot;
+  if (!withText) return PaymentCodeSize{codeWidth, barHeightMin};
+  if (!textUsable_) return std::nullopt;
   return PaymentCodeSize{std::max(codeWidth, line_.right - line_.left),
                          barHeightMin + line_.height};
 }
@@ -290,10 +291,14 @@ PaymentCodeDrawing PaymentCodeSymbol::draw(PageCanvas& canvas, const PointBox& b
   if (kind_ == PaymentCodeKind::none) return drawing;
 
   std::optional<Layout> layout;
+  bool withText = false;
   if (kind_ == PaymentCodeKind::qr) {
     layout = layQr(columns_, rows_, box.width, box.height);
-  } else if (textUsable_) {
-    layout = layCode128(columns_, line_, box.width, box.height);
+  } else {
+    // The text beneath the bars where the box has room for it.
+    if (textUsable_) layout = layCode128(columns_, line_, box.width, box.height);
+    withText = layout.has_value();
+    if (!layout) layout = layCode128(columns_, TextLine{}, box.width, box.height);
   }
   if (!layout) {
     drawing.status = PaymentCodeStatus::doesNotFit;
@@ -307,12 +312,14 @@ PaymentCodeDrawing PaymentCodeSymbol::draw(PageCanvas& canvas, const PointBox& b
     const double quiet = code128.quietModules * layout->module;
     canvas.fillModules({box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight},
                        dark_);
-    std::vector<PlacedShape> placed = text_;
-    for (PlacedShape& glyph : placed) {
-      glyph.x += box.x + layout->textPen;
-      glyph.y += box.y + layout->textBaseline;
+    if (withText) {
+      std::vector<PlacedShape> placed = text_;
+      for (PlacedShape& glyph : placed) {
+        glyph.x += box.x + layout->textPen;
+        glyph.y += box.y + layout->textBaseline;
+      }
+      canvas.fillShapes(placed);
     }
-    canvas.fillShapes(placed);
   }
 
   drawing.extent = {box.x, box.y, layout->width, layout->height};

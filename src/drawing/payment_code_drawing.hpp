@@ -5,7 +5,7 @@
 //
 // Sizes follow the printers: a module is a whole number of 1/600 inch dots,
 // so every bar comes out the same number of dots wide on 600 and 1200 dpi
-// printers. Code 128 modules are 5 to 10 dots (0.21 to 0.42 mm), with 10
+// printers. Code 128 modules are 6 to 10 dots (10 to 16.7 mil, 0.25 to 0.42 mm), with 10
 // modules of quiet zone on either side, bars 0.25 to 0.5 inch tall and the
 // text beneath; QR modules are 6 to 20 dots (0.25 to 0.85 mm), error
 // correction level M, with 4 modules of quiet zone all round.
@@ -62,12 +62,14 @@ class PaymentCodeSymbol {
                                                  const PaymentCodeStyle& style = {});
 
   // The smallest box that holds it, quiet zones and text included; nothing
-  // when its text's font cannot be used.
-  std::optional<PaymentCodeSize> minimumSize() const;
+  // when its text's font cannot be used. Without its text, a Code 128's bars
+  // alone (a scanner needs no text).
+  std::optional<PaymentCodeSize> minimumSize(bool withText = true) const;
 
   // Draws it in black at the box's top left corner, with the largest module
-  // that fits; the code and its quiet zones stay inside the box. Nothing is
-  // drawn unless the status is `drawn`.
+  // that fits; the code and its quiet zones stay inside the box, a Code 128's
+  // text beneath its bars where the box has room for it. Nothing is drawn
+  // unless the status is `drawn`.
   PaymentCodeDrawing draw(PageCanvas& canvas, const PointBox& box) const;
 
   struct TextLine {  // the Code 128 text: from its pen at the left end of its baseline

@@ -1,14 +1,20 @@
 #include "drawing/scan_line_drawing.hpp"
 
-#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "drawing/freetype_face.hpp"
 #include "drawing/installed_fonts.hpp"
 #include "drawing/page_drawing.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
+namespace {
+
+// What a scan line holds: digits, the blank and - . / + < >.
+constexpr std::string_view lineCharacters = "0123456789-./+<>";
+
+}  // namespace
 
 ScanLineFont::ScanLineFont() : path_(installedFontFile("OCRA")) {
   if (path_.empty())
@@ -22,15 +28,31 @@ ScanLineFont::ScanLineFont() : path_(installedFontFile("OCRA")) {
   }
   const double advance = static_cast<double>(face->glyph->metrics.horiAdvance);
   const double size = cellWidth * face->units_per_EM / advance;
-  const double digitTop =
-      static_cast<double>(face->glyph->metrics.horiBearingY) * size / face->units_per_EM;
-  const double digitBottom =
-      digitTop - static_cast<double>(face->glyph->metrics.height) * size / face->units_per_EM;
-  baseline_ = (lineHeight + digitTop + digitBottom) / 2;
-  cairo_matrix_init_scale(&matrix_, size, size);
-  for (unsigned c = 32; c < 127; ++c) glyphs_[c] = FT_Get_Char_Index(face, c);
-
+  // The tallest ink of the characters a line holds.
+  for (const char ch : lineCharacters) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) continue;
+    const double top =
+        static_cast<double>(face->glyph->metrics.horiBearingY) * size / face->units_per_EM;
+    inkHeight_ = std::max(inkHeight_, top);
+  }
+  for (unsigned c = 32; c < 128; ++c) glyphs_[c] = FT_Get_Char_Index(face, c);
   face_ = ft.giveToCairo();
+
+  cairo_matrix_t matrix, identity;
+  cairo_matrix_init_scale(&matrix, size, size);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  scaled_ = cairo_scaled_font_create(face_, &matrix, &identity, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(scaled_) != CAIRO_STATUS_SUCCESS)
+    throw DrawingError("the scan line's font " + path_ + " cannot be used");
+  for (const char ch : lineCharacters) {
+    const auto at = static_cast<unsigned char>(ch);
+    if (glyphs_[at] != 0) shapes_[at] = makeGlyphShape(scaled_, glyphs_[at]);
+  }
 }
 
 const ScanLineFont& ScanLineFont::shared() {
@@ -39,31 +61,23 @@ const ScanLineFont& ScanLineFont::shared() {
 }
 
 ScanLineFont::~ScanLineFont() {
+  for (GlyphShape& shape : shapes_) {
+    if (shape.recording != nullptr) cairo_surface_destroy(shape.recording);
+  }
+  cairo_scaled_font_destroy(scaled_);
   cairo_font_face_destroy(face_);
 }
 
-void ScanLineFont::draw(cairo_t* cr, double left, double top, std::string_view line) const {
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;
+void ScanLineFont::draw(PageCanvas& canvas, double left, double baseline,
+                        std::string_view line) const {
+  std::vector<PlacedShape> placed;
   for (size_t i = 0; i < line.size(); ++i) {
     const auto ch = static_cast<unsigned char>(line[i]);
-    glyphs.push_back(
-        {ch < 128 ? glyphs_[ch] : 0, left + static_cast<double>(i) * cellWidth, top + baseline_});
-    clusters.push_back({1, 1});
+    if (ch >= 128 || shapes_[ch].recording == nullptr) continue;
+    placed.push_back({&shapes_[ch], left + static_cast<double>(i) * cellWidth, baseline});
   }
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_font_face(cr, face_);
-  cairo_set_font_matrix(cr, &matrix_);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr, options);
-  cairo_show_text_glyphs(cr, line.data(), static_cast<int>(line.size()), glyphs.data(),
-                         static_cast<int>(glyphs.size()), clusters.data(),
-                         static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
-  cairo_font_options_destroy(options);
-  cairo_restore(cr);
+  canvas.fillShapes(placed);
+  canvas.hiddenText(line, left, baseline);
 }
 
 }  // namespace kestrano

@@ -1,13 +1,17 @@
 #pragma once
 
 // A coupon's scan line drawn in OCR-A at 10 characters to the inch, one
-// character a cell of the page's grid, as text that a program reading the
-// page finds (a remittance scanner reads its pixels).
+// character a cell of the page's grid: its glyphs as shapes (a remittance
+// scanner reads their pixels) and, for a program reading the page, its
+// characters as text no one sees.
 
 #include <cairo.h>
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "drawing/page_canvas.hpp"
 
 namespace kestrano {
 
@@ -23,17 +27,19 @@ class ScanLineFont {
   ScanLineFont& operator=(const ScanLineFont&) = delete;
 
   const std::string& path() const { return path_; }
+  // How high a digit's ink stands above the baseline, in points.
+  double inkHeight() const { return inkHeight_; }
 
-  // Draws the line's characters in the cells from `left` on, on the line
-  // whose top is `top` (points), its digits centred in the line's height.
-  void draw(cairo_t* cr, double left, double top, std::string_view line) const;
+  // Draws the line's characters in the cells from `left` on, on `baseline`.
+  void draw(PageCanvas& canvas, double left, double baseline, std::string_view line) const;
 
  private:
   std::string path_;
   cairo_font_face_t* face_ = nullptr;
-  cairo_matrix_t matrix_{};
-  double baseline_ = 0;  // below the line's top
-  unsigned long glyphs_[128] = {};
+  cairo_scaled_font_t* scaled_ = nullptr;
+  double inkHeight_ = 0;
+  std::array<unsigned long, 128> glyphs_{};
+  std::array<GlyphShape, 128> shapes_{};  // made for the characters a line may hold
 };
 
 }  // namespace kestrano

@@ -11,7 +11,7 @@
 #include "options/payment_code_option.hpp"
 #include "options/printer_destination.hpp"
 #include "options/scan_line_option.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
 

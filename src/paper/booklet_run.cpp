@@ -1,6 +1,10 @@
 #include "paper/booklet_run.hpp"
 
+#include <stdexcept>
+#include <string>
+
 #include "paper/coupon.hpp"
+#include "paper/coupon_layout.hpp"
 #include "records/due_dates.hpp"
 
 namespace kestrano {
@@ -8,9 +12,9 @@ namespace {
 
 // The coupons from `place` to the last one; a stop between two gives the job
 // up and throws PrintStopped.
-void printCoupons(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                  CouponPlace& place, int last, const std::function<bool()>& stopRequested) {
-  CouponPieces pieces(setup, booklet, place.paperKind, place.returnCopy);
+void printCoupons(PrinterStream& printer, CouponLayouter& layouter, CouponPlace& place, int last,
+                  const std::function<bool()>& stopRequested) {
+  CouponLayout coupon;
   for (;;) {
     // A printer that prints as it goes is handed what waits before each look,
     // so that a stop comes at the next coupon.
@@ -19,16 +23,17 @@ void printCoupons(PrinterStream& printer, const SetupRecord& setup, const Bookle
       printer.abandonJob(JobEnd::stopped);
       throw PrintStopped{};
     }
-    printCoupon(printer, setup, booklet, place, &pieces);
-    if (place.paymentNumber == last) {
-      printRunEnd(printer, place.paperKind, place.pagePosition);
+    layouter.layOut(place, coupon);
+    printer.printCoupon(coupon);
+    if (place.paymentNumber >= last) {
+      if (!printer.couponPages()) printRunEnd(printer, place.paperKind, place.pagePosition);
       return;
     }
     ++place.paymentNumber;
     place.dueDate = nextDueDate(place.dueDate);
     if (isForm(place.paperKind)) continue;
     if (place.pagePosition == 3) {
-      printPageBreak(printer);
+      if (!printer.couponPages()) printPageBreak(printer);
       place.pagePosition = 1;
     } else {
       ++place.pagePosition;
@@ -38,21 +43,55 @@ void printCoupons(PrinterStream& printer, const SetupRecord& setup, const Bookle
 
 }  // namespace
 
-JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                          const RunChoices& choices, const std::function<bool()>& stopRequested) {
+void checkRunRange(const Booklet& booklet, const RunChoices& choices) {
   const int last = runLastCoupon(choices.lastCoupon, booklet);
-  printer.startJob({choices.paper, booklet.customerName, booklet.account, false});
+  if (booklet.paymentCount < 1 || choices.firstCoupon < 1 || last < choices.firstCoupon ||
+      last > booklet.paymentCount) {
+    throw std::invalid_argument("a print run of coupons " + std::to_string(choices.firstCoupon) +
+                                " to " + std::to_string(last) + " of a booklet of " +
+                                std::to_string(booklet.paymentCount) + " payments");
+  }
+}
+
+CouponPlace firstPlaceOfRun(const Booklet& booklet, const RunChoices& choices) {
   CouponPlace place;
   place.paperKind = choices.paper;
   place.returnCopy = choices.returnCopy;
   place.runFirst = choices.firstCoupon;
-  place.runLast = last;
+  place.runLast = runLastCoupon(choices.lastCoupon, booklet);
   place.dueDate = booklet.startDate;
   for (; place.paymentNumber < choices.firstCoupon; ++place.paymentNumber) {
     place.dueDate = nextDueDate(place.dueDate);
   }
+  return place;
+}
+
+std::optional<std::string> runMarksRefusal(const PrinterStream& printer, const SetupRecord& setup,
+                                           const Booklet& booklet, const RunChoices& choices) {
+  CouponPages* pages = printer.couponPages();
+  if (pages == nullptr) return std::nullopt;
+  checkRunRange(booklet, choices);
+  CouponPlace place = firstPlaceOfRun(booklet, choices);
+  CouponLayouter layouter(setup, booklet, choices.paper, choices.returnCopy);
+  CouponLayout coupon;
+  for (;;) {
+    layouter.layOut(place, coupon);
+    if (auto refusal = pages->marksRefusal(coupon)) return refusal;
+    if (place.paymentNumber >= place.runLast) return std::nullopt;
+    ++place.paymentNumber;
+    place.dueDate = nextDueDate(place.dueDate);
+    if (!isForm(place.paperKind)) place.pagePosition = place.pagePosition % 3 + 1;
+  }
+}
+
+JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
+                          const RunChoices& choices, const std::function<bool()>& stopRequested) {
+  checkRunRange(booklet, choices);
+  CouponPlace place = firstPlaceOfRun(booklet, choices);
+  CouponLayouter layouter(setup, booklet, choices.paper, choices.returnCopy);
+  printer.startJob({choices.paper, booklet.customerName, booklet.account, false});
   try {
-    printCoupons(printer, setup, booklet, place, last, stopRequested);
+    printCoupons(printer, layouter, place, place.runLast, stopRequested);
     return printer.endJob();
   } catch (const PrintStopped&) {
     return printer.lastJob();

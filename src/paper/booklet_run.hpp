@@ -4,7 +4,10 @@
 // paper three to a page or one to a form, as one printer job.
 
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "paper/coupon.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
@@ -24,8 +27,22 @@ struct RunChoices {
 // coupon) or the port's wait is stopped by the key. The job is ended whole, or
 // given up when stopped (nothing of it is delivered where it can be taken
 // back); a failure throws its DeviceError. The parts that every coupon shares
-// are laid out once and copied.
+// are laid out once and copied. A run of no coupons (a booklet of no
+// payments, a first coupon after the last, a last one past the booklet's)
+// starts no job: it throws std::invalid_argument, as checkRunRange does.
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                           const RunChoices& choices, const std::function<bool()>& stopRequested);
+
+// Throws std::invalid_argument for a run of no coupons.
+void checkRunRange(const Booklet& booklet, const RunChoices& choices);
+
+// Why a coupon of the run cannot carry the marks its printer draws (its
+// payment code, its scan line), naming the coupon; nothing when every coupon
+// can, or the printer draws none. Asked before the run prints.
+std::optional<std::string> runMarksRefusal(const PrinterStream& printer, const SetupRecord& setup,
+                                           const Booklet& booklet, const RunChoices& choices);
+
+// The run's first coupon: its number, due date and place on the paper.
+CouponPlace firstPlaceOfRun(const Booklet& booklet, const RunChoices& choices);
 
 }  // namespace kestrano

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/line_layout.hpp"
 #include "seams/printer_port.hpp"
 
 namespace kestrano {
@@ -14,15 +15,7 @@ namespace kestrano {
 // The stop key ended the port's wait for a destination that delivers at the
 // job's end: the job is given up.
 struct PrintStopped {};
-// What a stretch of layout sent, kept to be sent again: the bytes with their
-// line ends, where those line ends fall, and the columns it began and ended at.
-struct RecordedPiece {
-  bool recorded = false;
-  int startColumn = 0;
-  int endColumn = 0;
-  std::string bytes;
-  std::vector<size_t> lineEnds;  // offsets of the line ends' CR in bytes
-};
+struct CouponLayout;
 
 // The error code of a printer's refusal.
 int errorCodeOf(const PortResult& result);
@@ -38,11 +31,16 @@ class PrinterStream {
   PrinterStream(const PrinterStream&) = delete;
   PrinterStream& operator=(const PrinterStream&) = delete;
 
-  void tab(int column);
-  void printText(std::string_view text);
-  void printNumber(double value);
-  void printMoney(float amount);
-  void endLine();
+  void tab(int column) { layout_.tab(column); }
+  void printText(std::string_view text) { layout_.text(text); }
+  void printNumber(double value) { layout_.number(value); }
+  void printMoney(float amount) { layout_.money(amount); }
+  void endLine() { layout_.endLine(); }
+  // A whole line's bytes and its line end.
+  void printLine(std::string_view bytes);
+  // A coupon and the lines after it to the next: its lines as bytes, or the
+  // coupon itself to a port that draws its pages (CouponPages).
+  void printCoupon(const CouponLayout& coupon);
 
   // Hands every waiting byte to the port; a refusal throws its DeviceError.
   void flush();
@@ -71,30 +69,21 @@ class PrinterStream {
     return jobs != nullptr ? jobs->deliverHeld() : HeldDelivery{};
   }
 
-  int column() const { return column_; }
+  int column() const { return layout_.column(); }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
   bool hasPrintHead() const { return port_.hasPrintHead(); }
-  bool wantsCouponMarks() const { return port_.couponMarks() != nullptr; }
-  // Marks a coupon's start and end among the bytes, for a port that wants them.
-  void couponStarts(const std::string& codeText);
-  void couponEnds();
-
-  // Keeps a copy of everything sent from now until stopRecording in the
-  // piece; only a kept piece counts as recorded (not one cut short by a failure).
-  void startRecording(RecordedPiece& piece);
-  void stopRecording(bool keep);
-  // Sends a piece recorded from the current column again: the bytes, line
-  // ends, blocks and column that laying it out again would give.
-  void replay(const RecordedPiece& piece);
+  // The port draws pages from laid-out coupons; nothing when it takes bytes.
+  CouponPages* couponPages() const { return port_.couponPages(); }
 
   // The most bytes held before they are handed over: the largest block and
   // room for a line after it.
   static constexpr size_t capacity = 294912;
 
  private:
+  // The line layout's output: bytes of a line, and a line end.
+  friend class LineLayout<PrinterStream>;
   void append(const std::uint8_t* bytes, size_t count);
-  void send(std::uint8_t ch);
-  void sendLineEnd();
+  void lineEnd();
   [[noreturn]] void fail(size_t taken, const PortResult& result);
   int columnAfter(size_t taken) const;
   void chooseBlockSize();
@@ -102,10 +91,7 @@ class PrinterStream {
 
   PrinterPort& port_;
   JobResult lastJob_;
-  // Coupons whose payment code the port left out, since it was made.
-  int portCodesLeftOut();
-  int codesLeftOutBefore_ = 0;  // the port's count when the job started
-  int column_ = 0;
+  LineLayout<PrinterStream> layout_{*this};
   int handedColumn_ = 0;  // the column after the last byte the port took
   // Bytes not yet handed to the port (on the heap: too large for a stack).
   std::unique_ptr<std::uint8_t[]> pending_ =
@@ -118,7 +104,6 @@ class PrinterStream {
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over
-  RecordedPiece* recording_ = nullptr;
 };
 
 }  // namespace kestrano

@@ -54,33 +54,6 @@ std::optional<std::string> sixDigitDate(std::string_view text) {
   return std::string(2 - month.size(), '0') + month + std::string(2 - day.size(), '0') + day + year;
 }
 
-// An amount as a coupon prints it ("$1,234.50", "212.40", "150") in cents;
-// nothing for a text that is not one.
-std::optional<std::string> centsOf(std::string_view text) {
-  text = trimmed(text);
-  if (!text.empty() && text.front() == '$') text.remove_prefix(1);
-  std::string whole, decimals;
-  bool point = false;
-  for (const char ch : text) {
-    if (isDigit(ch))
-      (point ? decimals : whole) += ch;
-    else if (ch == ',' && !point && !whole.empty())
-      continue;
-    else if (ch == '.' && !point)
-      point = true;
-    else
-      return std::nullopt;
-  }
-  if (whole.empty() && decimals.empty()) return std::nullopt;
-  if (decimals.size() > 2) return std::nullopt;
-  decimals.resize(2, '0');
-  const size_t lead = whole.find_first_not_of('0');
-  whole = lead == std::string::npos ? "" : whole.substr(lead);
-  std::string cents = whole + decimals;
-  const size_t first = cents.find_first_not_of('0');
-  return first == std::string::npos ? "0" : cents.substr(first);
-}
-
 }  // namespace
 
 int ScanLineTemplate::length() const {
@@ -101,7 +74,7 @@ int luhnCheckDigit(std::string_view text) {
   return (10 - sum % 10) % 10;
 }
 
-ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponCodeFields& fields) {
+ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponValues& fields) {
   ScanLineMaking made;
   auto refuse = [&made](const ScanLinePiece& piece, const std::string& why) {
     made.refusal = "the scan line's field " + piece.name + " " + why;
@@ -124,12 +97,12 @@ ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponCodeFi
         }
         break;
       }
-      case ScanLinePiece::Kind::number:
-        value = zeroFilled(digitsOf(fields.paymentNumber), piece.width);
-        if (!value)
-          return refuse(
-              piece, "cannot hold the coupon number " + quotedValue(trimmed(fields.paymentNumber)));
+      case ScanLinePiece::Kind::number: {
+        const std::string number = std::to_string(fields.number);
+        value = zeroFilled(number, piece.width);
+        if (!value) return refuse(piece, "cannot hold the coupon number " + quotedValue(number));
         break;
+      }
       case ScanLinePiece::Kind::dueDate:
         value = sixDigitDate(fields.dueDate);
         if (!value) {
@@ -138,14 +111,14 @@ ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponCodeFi
         }
         break;
       case ScanLinePiece::Kind::amount: {
-        const auto cents = centsOf(fields.amount);
         // A last coupon's final payment is typed: one that is no amount gives zeros.
-        if (!cents && !fields.finalPayment)
-          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amount)));
-        value = zeroFilled(cents.value_or("0"), piece.width);
+        if (!fields.amountCents && !fields.last)
+          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amountText)));
+        const std::string cents(fields.amountCents.value_or("0"));
+        value = zeroFilled(cents, piece.width);
         if (!value) {
-          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amount)) +
-                                   " (" + std::to_string(cents->size()) + " digits of cents)");
+          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amountText)) +
+                                   " (" + std::to_string(cents.size()) + " digits of cents)");
         }
         break;
       }

@@ -10,8 +10,9 @@
 //   nN   the coupon's number, zero-filled to N
 //   d    the coupon's due date as six digits MMDDYY, from the due-date text it
 //        prints (month, day and a two-digit year, with or without leading zeros)
-//   mN   the amount due on the coupon in cents, zero-filled to N; on the last
-//        coupon its final payment, zeros when that is empty or no amount
+//   mN   the amount due on the coupon in cents, zero-filled to N, from the
+//        amount itself whatever its printed form; on the last coupon its
+//        final payment, zeros when that is empty or no amount
 //   c    a Mod 10 check digit (the Luhn rule) over every digit before it
 //
 // N is 1 to 40. Any other digit, a blank, or one of - . / + < > copies itself;
@@ -27,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "paper/payment_code.hpp"
+#include "paper/coupon_layout.hpp"
 
 namespace kestrano {
 
@@ -53,6 +54,6 @@ struct ScanLineMaking {
   std::string line;
   std::string refusal;  // names the field, such as "a12"
 };
-ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponCodeFields& fields);
+ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponValues& values);
 
 }  // namespace kestrano

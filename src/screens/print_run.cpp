@@ -4,7 +4,6 @@
 
 #include "console/frames.hpp"
 #include "paper/booklet_run.hpp"
-#include "paper/scan_line_check.hpp"
 #include "rules/device_error.hpp"
 #include "screens/error_trap.hpp"
 #include "screens/job_note.hpp"
@@ -93,13 +92,10 @@ Next printBooklet(App& app) {
   }
   const std::optional<bool> returnCopy = askReturnCopy(app);
   if (!returnCopy || !askPaper(app)) return {mainMenu};
-  if (app.scanLine) {
-    const RunChoices tried{app.paperKind, *returnCopy, 1, 0};
-    if (const auto refusal =
-            scanLineRefusal(*app.scanLine, app.setup, app.booklet, tried, app.sheets)) {
-      showNotPrinted(app, *refusal);
-      return {mainMenu};
-    }
+  if (const auto refusal = runMarksRefusal(app.printer, app.setup, app.booklet,
+                                           {app.paperKind, *returnCopy, 1, 0})) {
+    showNotPrinted(app, *refusal);
+    return {mainMenu};
   }
   // Paper is lined up only where there is a print head.
   if (app.printer.hasPrintHead() && !askAlignment(app)) return {mainMenu};

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "rules/paper_kind.hpp"
-#include "seams/coupon_marks.hpp"
+#include "seams/coupon_pages.hpp"
 
 namespace kestrano {
 
@@ -57,9 +57,8 @@ struct JobPlace {
 // What became of a job.
 struct JobResult {
   JobEnd end = JobEnd::finished;
-  int errorCode = 0;     // failed: the printer's error code (0 when the program was ended)
-  JobPlace place;        // finished: where it went
-  int codesLeftOut = 0;  // the job's coupons drawn without their payment code
+  int errorCode = 0;  // failed: the printer's error code (0 when the program was ended)
+  JobPlace place;     // finished: where it went
 };
 
 // What became of the jobs a port held back: the first `delivered` of them
@@ -100,7 +99,8 @@ class PrinterPort {
   virtual PortResult endJob() = 0;
   // The job is given up part-way, stopped or failed: a destination that can
   // take it back keeps nothing of it, a device or a FIFO keeps what it printed.
-  virtual void abandonJob(JobEnd /*why*/) { endJob(); }
+  // By default nothing more is delivered.
+  virtual void abandonJob(JobEnd /*why*/) {}
   // Where the last finished job went.
   virtual JobPlace lastPlace() const { return {}; }
 
@@ -114,9 +114,9 @@ class PrinterPort {
   // False for a destination that has no paper to line up (pages drawn, a spool).
   virtual bool hasPrintHead() const { return true; }
 
-  // The coupon marks this port takes (a destination that draws payment codes
-  // or a scan line), or none.
-  virtual CouponMarks* couponMarks() { return nullptr; }
+  // The laid-out coupons this port draws pages from instead of their bytes,
+  // or none.
+  virtual CouponPages* couponPages() { return nullptr; }
   // The holding back of finished jobs this port offers, or none.
   virtual HeldJobs* heldJobs() { return nullptr; }
 };

@@ -19,6 +19,7 @@
 #include "files/booklet_file.hpp"
 #include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"
+#include "options/scan_line_option.hpp"
 #include "paper/booklet_run.hpp"
 #include "posix/posix_disk.hpp"
 #include "rules/device_error.hpp"
@@ -662,8 +663,9 @@ TEST_F(BatchProgram, ProgressOnATerminalOnly) {
 namespace kestrano {
 namespace {
 
-// A coupon whose Code 128 finds no room is printed without it, and the run says so.
-TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
+// A booklet whose coupons have no room for their Code 128 is named before
+// anything prints, and nothing of the batch prints.
+TEST_F(BatchProgram, ABookletWhoseCodesFindNoRoomIsRefusedBeforeAnythingPrints) {
   saveBooklet("wide.bk", customer("WIDE ACCOUNT", std::string(60, 'W').c_str(), 2));
   saveBooklet("plain.bk", test::sampleBooklet(2));
   std::filesystem::create_directory(dir.path() / "pdf");
@@ -674,12 +676,12 @@ TEST_F(BatchProgram, CouponsThatGotNoPaymentCodeAreSaid) {
   };
   EXPECT_EQ(run({"plain.bk"}), 0);
   EXPECT_TRUE(said.empty()) << said.front();
-  EXPECT_EQ(run({"plain.bk", "wide.bk"}), 0);
+  std::filesystem::remove_all(dir.path() / "pdf");
+  std::filesystem::create_directory(dir.path() / "pdf");
+  EXPECT_EQ(run({"plain.bk", "wide.bk"}), 1);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0],
-            "wide.bk: 2 coupons were printed without a payment code: no free cells on the coupon "
-            "were big "
-            "enough for it");
+  EXPECT_EQ(said[0].find("wide.bk: coupon 1"), 0u) << said[0];
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "pdf"));
 }
 
 }  // namespace
@@ -695,9 +697,16 @@ TEST_F(BatchProgram, TheScanLineIsTriedBeforeAnythingPrints) {
   saveBooklet("long.bk", customer("LONG", "7700-1234-56789", 2));
   std::filesystem::create_directory(dir.path() / "pdf");
   const std::string pdf = "pdf:" + (dir.path() / "pdf").string();
+  const auto rawPort = machine.openPort;
+  machine.openPort = [this] {
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<PdfFolder>(disk, (dir.path() / "pdf").string()), SheetChoice{},
+        PaymentCodeKind::none, readScanLineTemplate("a12 n3 d m9 c").scanLine);
+  };
   EXPECT_EQ(run({"--printer", pdf.c_str(), "--scan-line", "a12 n3 d m9 c", "good.bk", "long.bk"}),
             1);
-  EXPECT_EQ(portsOpened, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "pdf"));
+  machine.openPort = rawPort;
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(
       said[0],

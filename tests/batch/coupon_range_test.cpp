@@ -1,13 +1,15 @@
-// A part of a booklet printed alone: each coupon as the whole run prints it,
-// and the paper moved by whole pages or forms, the first coupon at the top.
+// A part of a booklet printed alone: each coupon as the whole run lays it
+// out, and the first coupon at the top as in a whole run.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "paper/booklet_run.hpp"
+#include "paper/coupon_layout.hpp"
 #include "support/sample_booklet.hpp"
 #include "support/test_app.hpp"
 
@@ -18,8 +20,10 @@ int lineFeeds(const std::string& paper) {
   return static_cast<int>(std::count(paper.begin(), paper.end(), '\n'));
 }
 
-// Keeps the bytes and where each coupon's own lines lie among them.
-class CouponCutter : public PrinterPort, public CouponMarks {
+// Takes the coupons laid out, and keeps their lines as the printer would get
+// them (the lead, the coupon, the separator) and where each coupon's own
+// lines lie among them.
+class CouponCutter : public PrinterPort, public CouponPages {
  public:
   PortResult send(const std::uint8_t* bytes, size_t count) override {
     paper.append(reinterpret_cast<const char*>(bytes), count);
@@ -27,10 +31,17 @@ class CouponCutter : public PrinterPort, public CouponMarks {
   }
   PortResult endJob() override { return {}; }
   bool printsAsItGoes() const override { return false; }
-  CouponMarks* couponMarks() override { return this; }
-  int codesLeftOut() const override { return 0; }
-  void couponStarts(const std::string&) override { starts.push_back(paper.size()); }
-  void couponEnds() override { ends.push_back(paper.size()); }
+  CouponPages* couponPages() override { return this; }
+  PortResult addCoupon(const CouponLayout& coupon) override {
+    starts.push_back(paper.size());
+    if (coupon.leadBlank) paper += " \r\n";
+    for (int i = 0; i < coupon.lines.count(); ++i) (paper += coupon.lines.line(i)) += "\r\n";
+    ends.push_back(paper.size());
+    for (int i = 0; i < coupon.separator.count(); ++i)
+      (paper += coupon.separator.line(i)) += "\r\n";
+    return {};
+  }
+  std::optional<std::string> marksRefusal(const CouponLayout&) override { return std::nullopt; }
 
   // The coupon's lines, without the blank line that opens a page or a run.
   std::string coupon(size_t index) const {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "rules/device_error.hpp"
 #include "support/pdf_runs.hpp"
 #include "support/poppler_tools.hpp"
 #include "support/sample_booklet.hpp"
@@ -51,10 +52,8 @@ TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers)
       SCOPED_TRACE(std::string(symbology) + " on paper " +
                    std::to_string(static_cast<int>(c.paper)));
       test::TempDir dir;
-      int notPlaced = -1;
       const auto withCodes =
-          printToPdf(dir, "codes", c.paper, {c.forms, Media::letter}, kind, booklet, &notPlaced);
-      EXPECT_EQ(notPlaced, 0);
+          printToPdf(dir, "codes", c.paper, {c.forms, Media::letter}, kind, booklet);
       for (int n = 0; n < booklet.paymentCount; ++n) {
         const int sheet = n / c.perSheet + 1;
         const double top = c.firstTop + (n % c.perSheet) * c.pitch;
@@ -87,15 +86,20 @@ TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers)
   }
 }
 
-TEST(PaymentCodePages, ACodeThatFindsNoFreeCellsIsLeftOutAndCounted) {
+// A code too wide for any free cells refuses the run before it prints,
+// naming the coupon, and a print run of it anyway fails and leaves no file.
+TEST(PaymentCodePages, ACodeThatFindsNoFreeCellsRefusesTheRun) {
   Booklet booklet = test::sampleBooklet(2);
   booklet.account = std::string(60, 'W');  // a Code 128 wider than the free cells
+  const auto refusal = test::marksRefusalOf(PaperKind::standard, {}, PaymentCodeKind::code128,
+                                            booklet, std::nullopt);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->find("coupon 1"), 0u) << *refusal;
+  EXPECT_NE(refusal->find("payment code"), std::string::npos) << *refusal;
   test::TempDir dir;
-  int notPlaced = -1;
-  const auto pdf = printToPdf(dir, "out", PaperKind::standard, {}, PaymentCodeKind::code128,
-                              booklet, &notPlaced);
-  EXPECT_EQ(notPlaced, 2);
-  EXPECT_EQ(codesIn(pdf, 1, 0, 792, "code128"), "");
+  EXPECT_THROW(printToPdf(dir, "out", PaperKind::standard, {}, PaymentCodeKind::code128, booklet),
+               DeviceError);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out"));
 }
 
 }  // namespace

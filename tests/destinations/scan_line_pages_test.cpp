@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "options/scan_line_option.hpp"
-#include "paper/scan_line_check.hpp"
 #include "support/pdf_runs.hpp"
 #include "support/poppler_tools.hpp"
 #include "support/sample_booklet.hpp"
@@ -39,8 +38,8 @@ const PaperCase papers[] = {
      PaperKind::blankForms,
      {FormsPerSheet::three, Media::letter},
      3,
-     18,
-     252},
+     (792 / 3 - 252) / 2,
+     792 / 3},
     {"blank forms three to an A4 sheet",
      PaperKind::blankForms,
      {FormsPerSheet::three, Media::a4},
@@ -112,12 +111,11 @@ TEST(ScanLinePages, EveryCouponsLineReadsBackFromTheTextInTheSamePlace) {
     for (const PaymentCodeKind code : {PaymentCodeKind::none, PaymentCodeKind::code128}) {
       SCOPED_TRACE(std::string(c.name) +
                    (code == PaymentCodeKind::none ? "" : ", with a payment code"));
-      ASSERT_EQ(scanLineRefusal(exampleTemplate(), test::deliveredRecord(), booklet,
-                                {c.paper, true, 1, 0}, c.sheets),
+      ASSERT_EQ(test::marksRefusalOf(c.paper, c.sheets, code, booklet, exampleTemplate()),
                 std::nullopt);
       test::TempDir dir;
-      const auto pdf = test::printToPdf(dir, "out", c.paper, c.sheets, code, booklet, nullptr,
-                                        exampleTemplate());
+      const auto pdf =
+          test::printToPdf(dir, "out", c.paper, c.sheets, code, booklet, exampleTemplate());
       const auto lines = scanLinesIn(pdf);
       ASSERT_EQ(lines.size(), 4u);
       for (size_t n = 0; n < lines.size(); ++n) {
@@ -130,9 +128,11 @@ TEST(ScanLinePages, EveryCouponsLineReadsBackFromTheTextInTheSamePlace) {
         EXPECT_NEAR(down, firstDown, 0.01) << "coupon " << n + 1;
         EXPECT_NEAR(lines[n].x, lines[0].x, 0.01) << "coupon " << n + 1;
       }
-      // The font is OCR-A, embedded.
+      // One writer drew the page: the grid's font is its only font, the
+      // line's OCR-A glyphs being shapes of their own.
       const std::string fonts = run("pdffonts " + quoted(pdf));
-      EXPECT_NE(fonts.find("+OCRA"), std::string::npos) << fonts;
+      EXPECT_EQ(fonts.find("OCRA"), std::string::npos) << fonts;
+      EXPECT_NE(fonts.find("+DejaVuSansMono"), std::string::npos) << fonts;
     }
   }
 }
@@ -157,7 +157,7 @@ TEST(ScanLinePages, TheLineHasItsClearBandAndKeepsInsideTheSheet) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const auto pdf = test::printToPdf(dir, "lined", c.paper, c.sheets, PaymentCodeKind::none,
-                                      booklet, nullptr, exampleTemplate());
+                                      booklet, exampleTemplate());
     const auto sheets = pictures(pdf);
     const auto lines = scanLinesIn(pdf);
     ASSERT_EQ(lines.size(), 4u);
@@ -202,13 +202,15 @@ TEST(ScanLinePages, ABookletWhoseCouponsHaveNoPlaceOrWhoseValuesDoNotFitIsRefuse
   // 79 characters leave no line of the grid's 80 columns a blank cell each side.
   const auto wide = readScanLineTemplate("a40 a38").scanLine;
   ASSERT_TRUE(wide);
-  const auto noPlace = scanLineRefusal(*wide, setup, exampleLoan(), run, {});
+  const auto noPlace =
+      test::marksRefusalOf(run.paper, {}, PaymentCodeKind::none, exampleLoan(), *wide, setup);
   ASSERT_TRUE(noPlace);
   EXPECT_NE(noPlace->find("no place for a scan line of 79 characters"), std::string::npos)
       << *noPlace;
   Booklet longAccount = exampleLoan();
   longAccount.account = "7700-1234-56789";
-  EXPECT_EQ(scanLineRefusal(exampleTemplate(), setup, longAccount, run, {}),
+  EXPECT_EQ(test::marksRefusalOf(run.paper, {}, PaymentCodeKind::none, longAccount,
+                                 exampleTemplate(), setup),
             "the scan line's field a12 cannot hold the account '7700-1234-56789' (13 digits) on "
             "coupon 1");
 }

@@ -172,7 +172,7 @@ TEST_F(PageDrawing, EveryWordLandsOnItsLineAndColumn) {
        2,
        "612 x 792 pts (letter)",
        18,
-       {18, 270, 522}},
+       {6, 270, 534}},
       {"forms each on its own page",
        fixture("print_printed_forms_3.prn"),
        PaperKind::printedForms,

@@ -171,27 +171,25 @@ TEST_F(PagePictures, APictureOfAPageAtItsResolution) {
   }
 }
 
-void drawBlock(cairo_t* cr, double x, double y, double width, double height) {
-  cairo_rectangle(cr, x, y, width, height);
-  cairo_fill(cr);
-}
-
 TEST_F(PagePictures, TheHookDrawsOnEachPageInItsCells) {
   // A block over free cells of each form's last two lines.
   std::vector<std::pair<double, double>> grids;
   DrawingOptions options;
-  options.afterPage = [&](cairo_t* cr, const CellGrid& grid, const Page& page) {
+  options.afterCells = [&](PageCanvas& canvas, const CellGrid& grid, const Page& page) {
     EXPECT_EQ(page.lines.size(), 21u);
     grids.emplace_back(grid.left, grid.top);
-    drawBlock(cr, grid.cellLeft(60), grid.lineTop(19), 10 * cellWidth, 2 * lineHeight);
+    const ModuleRun block{0, 0, 1, 1};
+    canvas.fillModules({grid.cellLeft(60), grid.lineTop(19), 10 * cellWidth, 2 * lineHeight},
+                       std::span(&block, 1));
   };
   const fs::path pdf =
       writePdf("hooked.pdf", fixture("print_blank_forms_3.prn"), PaperKind::blankForms, options);
-  EXPECT_EQ(grids, (std::vector<std::pair<double, double>>{{18, 18}, {18, 270}, {18, 522}}));
+  // Each form centred in its third of the sheet, as three-up stock is perforated.
+  EXPECT_EQ(grids, (std::vector<std::pair<double, double>>{{18, 6}, {18, 270}, {18, 534}}));
   const fs::path out = dir_ / "hooked";
   run("pdftoppm -gray -singlefile -r 72 " + quoted(pdf) + " " + quoted(out));
   const Picture picture = readPnm(readFile(out.string() + ".pgm"));
-  for (double top : {18, 270, 522}) {
+  for (double top : {6, 270, 534}) {
     for (int y = static_cast<int>(top + 19 * 12) + 1; y < static_cast<int>(top + 21 * 12) - 1;
          ++y) {
       // The code's left and right edges, in whole points from the page's edge.

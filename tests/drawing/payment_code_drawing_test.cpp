@@ -71,12 +71,12 @@ struct PlacedCode {
 // Top to bottom on one Letter page; the 36 pt boxes are a coupon's three free lines.
 std::vector<PlacedCode> pageOfCodes() {
   return {
-      {PaymentCodeKind::code128, typicalText, {18 + 36 * 7.2, 36, 288, 36}},
+      {PaymentCodeKind::code128, typicalText, {18 + 30 * 7.2, 36, 330, 36}},
       {PaymentCodeKind::qr, typicalText, {18 + 70 * 7.2, 96, 36, 36}},
       {PaymentCodeKind::code128,
        paymentCodeText({"A-1001", "1", "$99.99", "01/15/91"}),
-       {18, 156, 216, 36}},
-      {PaymentCodeKind::code128, escapedText(), {18 + 10 * 7.2, 216, 288, 36}},
+       {18, 156, 240, 36}},
+      {PaymentCodeKind::code128, escapedText(), {18 + 10 * 7.2, 216, 330, 36}},
       {PaymentCodeKind::qr, escapedText(), {100.5, 276.3, 36, 36}},
       {PaymentCodeKind::qr, longAccountText(), {18, 336, 36, 36}},
       {PaymentCodeKind::code128, longAccountText(), {18, 396, 576, 72}},
@@ -280,8 +280,8 @@ int pixelTo(double points) {
 
 TEST(PaymentCodeDrawing, KeepsTheQuietZonesAndEverythingInsideItsBox) {
   const PlacedCode cases[] = {
-      {PaymentCodeKind::code128, typicalText, {20.3, 15.7, 288, 36}},
-      {PaymentCodeKind::code128, escapedText(), {13.1, 12.9, 300, 40}},
+      {PaymentCodeKind::code128, typicalText, {20.3, 15.7, 330, 36}},
+      {PaymentCodeKind::code128, escapedText(), {13.1, 12.9, 340, 40}},
       {PaymentCodeKind::code128, longAccountText(), {12, 12, 700, 90}},  // the largest module
       {PaymentCodeKind::qr, typicalText, {12.6, 13.4, 36, 36}},
       {PaymentCodeKind::qr, longAccountText(), {15.25, 12.5, 30.1, 44}},
@@ -338,8 +338,18 @@ TEST(PaymentCodeDrawing, TheMinimumSizeFitsAndAnythingSmallerIsRefused) {
     EXPECT_EQ(fits.drawing.status, PaymentCodeStatus::drawn);
     EXPECT_NEAR(fits.drawing.extent.width, size->width, 1e-9);
     EXPECT_NEAR(fits.drawing.extent.height, size->height, 1e-9);
-    for (const PointBox& smaller : {PointBox{12, 12, size->width - 0.1, size->height},
-                                    PointBox{12, 12, size->width, size->height - 0.1}}) {
+    // A Code 128 too low for its text has its bars alone, down to their own minimum.
+    const auto bars = paymentCodeMinimumSize(kind, text);
+    const PaymentCodeSize least = kind == PaymentCodeKind::code128
+                                      ? *PaymentCodeSymbol::encode(kind, text)->minimumSize(false)
+                                      : *bars;
+    if (kind == PaymentCodeKind::code128) {
+      const Picture low(kind, text, {12, 12, size->width, size->height - 0.1});
+      EXPECT_EQ(low.drawing.status, PaymentCodeStatus::drawn);
+      EXPECT_LE(low.drawing.extent.height, size->height - 0.1 + 1e-9);
+    }
+    for (const PointBox& smaller : {PointBox{12, 12, least.width - 0.1, size->height},
+                                    PointBox{12, 12, size->width, least.height - 0.1}}) {
       const Picture refused(kind, text, smaller);
       EXPECT_EQ(refused.drawing.status, PaymentCodeStatus::doesNotFit);
       EXPECT_TRUE(refused.ink().empty());
@@ -361,11 +371,11 @@ TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
   const RefusalCase cases[] = {
       // Three coupon lines of 30 columns are too narrow for the usual text.
       {PaymentCodeKind::code128, typicalText, {12, 12, 216, 36}, tooSmall},
-      {PaymentCodeKind::code128, typicalText, {12, 12, 288, 24}, tooSmall},  // bars under 0.25 in
+      {PaymentCodeKind::code128, typicalText, {12, 12, 400, 17}, tooSmall},  // bars under 0.25 in
       {PaymentCodeKind::qr, typicalText, {12, 12, 36, 26}, tooSmall},
       {PaymentCodeKind::qr, longAccountText(), {12, 12, 20, 36}, tooSmall},
       {PaymentCodeKind::code128, tooLong, {12, 12, 5000, 72}, cannot},
-      {PaymentCodeKind::code128, "Jos\x82", {12, 12, 288, 36}, cannot},  // an unescaped byte
+      {PaymentCodeKind::code128, "Jos\x82", {12, 12, 330, 36}, cannot},  // an unescaped byte
       {PaymentCodeKind::qr, "A\n1", {12, 12, 72, 72}, cannot},
       {PaymentCodeKind::qr, "", {12, 12, 72, 72}, cannot},
   };
@@ -384,7 +394,7 @@ TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
        {std::pair{PaymentCodeKind::qr, "qrcode"}, std::pair{PaymentCodeKind::code128, "code128"}}) {
     EXPECT_EQ(paymentCodeMinimumSize(kind, std::string(8000, '7')),
               std::nullopt);  // zint refuses it
-    const Picture picture(kind, typicalText, {12, 12, 288, 72});
+    const Picture picture(kind, typicalText, {12, 12, 340, 72});
     ASSERT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
     const std::string png = dir.file(std::string(symbology) + ".png");
     ASSERT_EQ(cairo_surface_write_to_png(picture.surface.get(), png.c_str()), CAIRO_STATUS_SUCCESS);

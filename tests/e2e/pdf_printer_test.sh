@@ -44,7 +44,7 @@ mkdir "$E2E_DIR/forms"
 print_on 2 --printer pdf:forms
 pdf=$(pdf_in forms)
 [ "$(info "$pdf" Pages)" = 3 ] || fail "forms three to a sheet: $(info "$pdf" Pages) sheets, not 3"
-python3 "$here/pdf_words.py" "$E2E_DIR/forms.prn" "$pdf" 21 3 18 252 || fail "forms words"
+python3 "$here/pdf_words.py" "$E2E_DIR/forms.prn" "$pdf" 21 3 6 264 || fail "forms words"
 
 mkdir "$E2E_DIR/single"
 print_on 2 --printer pdf:single --forms single

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "paper/coupon.hpp"
+#include "paper/coupon_layout.hpp"
 #include "paper/paper_run.hpp"
 #include "records/due_dates.hpp"
 #include "screens/print_support.hpp"
@@ -94,13 +95,13 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
     SetupRecord otherSetup = t.app.setup;
     otherSetup.companyName = "ANOTHER LENDER";
     otherSetup.lineStyleChar = '=';
-    // Made for coupons on standard paper without the copy line, and used
-    // for those first; then for coupons of every other kind.
-    CouponPieces pieces(t.app.setup, booklet, PaperKind::standard, false);
+    // One layout's buffers serve coupon after coupon, of every kind.
+    CouponLayout reused;
     for (const SetupRecord* setup : {&t.app.setup, &otherSetup}) {
       for (PaperKind paperKind :
            {PaperKind::standard, PaperKind::blankForms, PaperKind::printedForms}) {
         for (bool returnCopy : {false, true}) {
+          CouponLayouter layouter(*setup, booklet, paperKind, returnCopy);
           CapturePort laidPort, copiedPort;
           PrinterStream laid(laidPort), copied(copiedPort);
           CouponPlace place;
@@ -111,7 +112,8 @@ TEST(CouponPieces, CopiedCouponsAreTheCouponsLaidOutInFull) {
             place.pagePosition =
                 paperKind == PaperKind::standard ? (place.paymentNumber - 1) % 3 + 1 : 1;
             printCoupon(laid, *setup, booklet, place);
-            printCoupon(copied, *setup, booklet, place, &pieces);
+            layouter.layOut(place, reused);
+            copied.printCoupon(reused);
             place.dueDate = nextDueDate(place.dueDate);
           }
           laid.flush();

@@ -38,11 +38,40 @@ ScanLineTemplate templateOf(std::string_view text) {
   return reading.scanLine.value_or(ScanLineTemplate{});
 }
 
+// A coupon's values as a test gives them: the amount's cents are those of its
+// text (a "%" the printer puts before an amount too wide for its field aside).
+struct TestCoupon {
+  const char* account;
+  int number;
+  const char* amount;
+  const char* dueDate;
+  bool last = false;
+
+  // The values, the cents' digits kept in `cents`.
+  CouponValues values(std::string& cents) const {
+    CouponValues v;
+    v.account = account;
+    v.number = number;
+    v.amountText = amount;
+    v.dueDate = dueDate;
+    v.last = last;
+    if (last) v.finalPayment = amount;
+    std::string_view text = amount;
+    while (!text.empty() && text.front() == '%') text.remove_prefix(1);
+    if (const auto digits = centsOfMoneyText(text)) {
+      cents = *digits;
+      v.amountCents = cents;
+    }
+    return v;
+  }
+};
+
 TEST(ScanLine, TheWorkedExample) {
   const ScanLineTemplate t = templateOf("a12 n3 d m9 c");
   EXPECT_EQ(t.length(), 12 + 1 + 3 + 1 + 6 + 1 + 9 + 1 + 1);
-  const CouponCodeFields coupon{"7700-1234", "1", "$212.40", "03/09/98"};
-  const ScanLineMaking made = makeScanLine(t, coupon);
+  const TestCoupon coupon{"7700-1234", 1, "$212.40", "03/09/98"};
+  std::string cents;
+  const ScanLineMaking made = makeScanLine(t, coupon.values(cents));
   EXPECT_EQ(made.refusal, "");
   // The digits 000077001234 001 030998 000021240 sum to 71 by the Luhn rule.
   EXPECT_EQ(made.line, "000077001234 001 030998 000021240 9");
@@ -51,30 +80,33 @@ TEST(ScanLine, TheWorkedExample) {
 TEST(ScanLine, EachFieldsValue) {
   struct Case {
     const char* scanLine;
-    CouponCodeFields coupon;
+    TestCoupon coupon;
     const char* line;
   };
   const Case cases[] = {
-      {"a6", {"A-10 01", "1", "$1.00", "01/15/91"}, "001001"},
-      {"n4", {"X", "37", "$1.00", "01/15/91"}, "0037"},
-      {"d", {"X", "1", "$1.00", "1/5/27"}, "010527"},
-      {"d", {"X", "1", "$1.00", "12-31-99"}, "123199"},
-      {"m8", {"X", "1", "$1,234.50", "01/15/91"}, "00123450"},
-      {"m5", {"X", "1", "$0.07", "01/15/91"}, "00007"},
+      {"a6", {"A-10 01", 1, "$1.00", "01/15/91"}, "001001"},
+      {"n4", {"X", 37, "$1.00", "01/15/91"}, "0037"},
+      {"d", {"X", 1, "$1.00", "1/5/27"}, "010527"},
+      {"d", {"X", 1, "$1.00", "12-31-99"}, "123199"},
+      {"m8", {"X", 1, "$1,234.50", "01/15/91"}, "00123450"},
+      {"m5", {"X", 1, "$0.07", "01/15/91"}, "00007"},
+      // An amount too wide for the printer's field still has its cents.
+      {"m12", {"X", 1, "%$123,456.78", "01/15/91"}, "000012345678"},
       // The last coupon's final payment, as typed; zeros when it is no amount.
-      {"m6", {"X", "12", "130.25", "01/15/91", "130.25"}, "013025"},
-      {"m6", {"X", "12", "150", "01/15/91", "150"}, "015000"},
-      {"m6", {"X", "12", "", "01/15/91", ""}, "000000"},
-      {"m6", {"X", "12", "SEE LETTER", "01/15/91", "SEE LETTER"}, "000000"},
+      {"m6", {"X", 12, "130.25", "01/15/91", true}, "013025"},
+      {"m6", {"X", 12, "150", "01/15/91", true}, "015000"},
+      {"m6", {"X", 12, "", "01/15/91", true}, "000000"},
+      {"m6", {"X", 12, "SEE LETTER", "01/15/91", true}, "000000"},
       // Characters copied as they stand, and a check digit over what comes before it only.
       // 07: 7 doubled is 14, 1 + 4 = 5, so 5; then 075: 5 doubled is 10, 1 + 7 = 8, so 2.
-      {"<n2>-c/c", {"X", "7", "$1.00", "01/15/91"}, "<07>-5/2"},
-      {"n1c n1c", {"X", "7", "$1.00", "01/15/91"}, "75 75"},
-      {"A3N2", {"9", "3", "$1.00", "01/15/91"}, "00903"},
+      {"<n2>-c/c", {"X", 7, "$1.00", "01/15/91"}, "<07>-5/2"},
+      {"n1c n1c", {"X", 7, "$1.00", "01/15/91"}, "75 75"},
+      {"A3N2", {"9", 3, "$1.00", "01/15/91"}, "00903"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scanLine);
-    const ScanLineMaking made = makeScanLine(templateOf(c.scanLine), c.coupon);
+    std::string cents;
+    const ScanLineMaking made = makeScanLine(templateOf(c.scanLine), c.coupon.values(cents));
     EXPECT_EQ(made.refusal, "");
     EXPECT_EQ(made.line, c.line);
   }
@@ -83,33 +115,34 @@ TEST(ScanLine, EachFieldsValue) {
 TEST(ScanLine, AValueThatDoesNotFitItsFieldIsRefusedNamingTheField) {
   struct Case {
     const char* scanLine;
-    CouponCodeFields coupon;
+    TestCoupon coupon;
     const char* refusal;
   };
   const Case cases[] = {
       {"n3 a12",
-       {"7700-1234-56789", "1", "$1.00", "01/15/91"},
+       {"7700-1234-56789", 1, "$1.00", "01/15/91"},
        "the scan line's field a12 cannot hold the account '7700-1234-56789' (13 digits)"},
       {"n2",
-       {"X", "100", "$1.00", "01/15/91"},
+       {"X", 100, "$1.00", "01/15/91"},
        "the scan line's field n2 cannot hold the coupon number '100'"},
       {"d",
-       {"X", "1", "$1.00", "01/15/2027"},
+       {"X", 1, "$1.00", "01/15/2027"},
        "the scan line's field d cannot hold the due date '01/15/2027' (not MM/DD/YY)"},
       {"d",
-       {"X", "1", "$1.00", "JAN 15"},
+       {"X", 1, "$1.00", "JAN 15"},
        "the scan line's field d cannot hold the due date 'JAN 15' (not MM/DD/YY)"},
       {"m4",
-       {"X", "1", "$123.45", "01/15/91"},
+       {"X", 1, "$123.45", "01/15/91"},
        "the scan line's field m4 cannot hold the amount '$123.45' (5 digits of cents)"},
       {"m9",
-       {"X", "1", "%$12,345,678.00", "01/15/91"},
-       "the scan line's field m9 cannot hold the amount '%$12,345,678.00'"},
-      {"m4", {"X", "2", "99.999", "01/15/91", "99.999"}, nullptr},  // no amount: zeros
+       {"X", 1, "%$12,345,678.00", "01/15/91"},
+       "the scan line's field m9 cannot hold the amount '%$12,345,678.00' (10 digits of cents)"},
+      {"m4", {"X", 2, "99.999", "01/15/91", true}, nullptr},  // no amount: zeros
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scanLine);
-    const ScanLineMaking made = makeScanLine(templateOf(c.scanLine), c.coupon);
+    std::string cents;
+    const ScanLineMaking made = makeScanLine(templateOf(c.scanLine), c.coupon.values(cents));
     if (c.refusal == nullptr) {
       EXPECT_EQ(made.line, "0000");
       continue;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "destinations/pdf_folder.hpp"
+#include "destinations/pdf_pages_port.hpp"
 #include "options/scan_line_option.hpp"
 #include "paper/coupon.hpp"
 #include "paper/paper_run.hpp"
+#include "posix/posix_disk.hpp"
 #include "rules/device_error.hpp"
 #include "screens/print_support.hpp"
 #include "screens/screens.hpp"
@@ -255,21 +259,28 @@ TEST_F(PrintRunTest, KeysTypedDuringARunAreDropped) {
 // A scan line the booklet cannot carry stops the run after the paper
 // question, saying why, and nothing is printed; one it can carry is printed.
 TEST(PrintRunScanLine, ABookletThatCannotCarryTheScanLineIsNotPrintedAndSaysWhy) {
-  TestApp t;
+  const auto scanLine = readScanLineTemplate("a12 n3 d m9 c").scanLine;
+  PosixDisk disk;
+  TestApp t([&](const test::TempDir& dir) {
+    std::filesystem::create_directory(dir.path() / "pdf");
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<PdfFolder>(disk, (dir.path() / "pdf").string()), SheetChoice{},
+        PaymentCodeKind::none, scanLine);
+  });
   t.useDeliveredSetup();
   t.app.booklet = sampleBooklet(2);
   t.app.booklet.account = "7700-1234-56789";
-  t.app.scanLine = readScanLineTemplate("a12 n3 d m9 c").scanLine;
+  t.app.scanLine = scanLine;
   t.terminal.type("Y1");
   t.terminal.at([&] { EXPECT_TRUE(screenIs(t.screen(), "screens/print_scan_line_refused")); });
   t.terminal.type(" ");
   EXPECT_EQ(printBooklet(t.app).screen, &mainMenu);
-  EXPECT_EQ(t.port.sends, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(t.dir.path() / "pdf"));
 
   t.app.booklet.account = "7700-1234";
-  t.terminal.type("Y1 ");
+  t.terminal.type("Y1");
   EXPECT_EQ(printBooklet(t.app).screen, &editBooklet);
-  EXPECT_EQ(t.port.paper, paperOfTheRun(t, true, PaperKind::standard));
+  EXPECT_FALSE(std::filesystem::is_empty(t.dir.path() / "pdf"));
 }
 
 }  // namespace

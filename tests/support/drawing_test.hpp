@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "drawing/page_drawing.hpp"
-#include "paper/page_model.hpp"
+#include "pages/page_model.hpp"
 
 namespace kestrano::test {
 

@@ -14,9 +14,9 @@
 #include "destinations/pdf_folder.hpp"
 #include "destinations/pdf_pages_port.hpp"
 #include "files/setup_format.hpp"
+#include "pages/sheet_layout.hpp"
 #include "paper/booklet_run.hpp"
 #include "paper/coupon.hpp"
-#include "paper/sheet_layout.hpp"
 #include "posix/posix_disk.hpp"
 #include "records/due_dates.hpp"
 #include "support/fakes.hpp"
@@ -36,7 +36,7 @@ inline SetupRecord deliveredRecord() {
 // The one PDF a run into a fresh folder made.
 inline std::filesystem::path printToPdf(const TempDir& dir, const std::string& folder,
                                         PaperKind paper, SheetChoice sheets, PaymentCodeKind code,
-                                        const Booklet& booklet, int* notPlaced = nullptr,
+                                        const Booklet& booklet,
                                         std::optional<ScanLineTemplate> scanLine = std::nullopt) {
   const std::filesystem::path out = dir.path() / folder;
   std::filesystem::create_directory(out);
@@ -45,10 +45,22 @@ inline std::filesystem::path printToPdf(const TempDir& dir, const std::string& f
                     std::move(scanLine));
   PrinterStream stream(port);
   printBookletRun(stream, deliveredRecord(), booklet, {paper, true, 1, 0}, {});
-  if (notPlaced) *notPlaced = port.codesLeftOut();
   for (const auto& entry : std::filesystem::directory_iterator(out)) return entry.path();
   ADD_FAILURE() << "no PDF in " << out;
   return {};
+}
+
+// Why the run's coupons cannot carry these marks on PDF pages, or nothing.
+inline std::optional<std::string> marksRefusalOf(PaperKind paper, SheetChoice sheets,
+                                                 PaymentCodeKind code, const Booklet& booklet,
+                                                 std::optional<ScanLineTemplate> scanLine,
+                                                 const SetupRecord& setup = deliveredRecord()) {
+  TempDir dir;
+  PosixDisk disk;
+  PdfPagesPort port(std::make_unique<PdfFolder>(disk, dir.path().string()), sheets, code,
+                    std::move(scanLine));
+  const PrinterStream stream(port);
+  return runMarksRefusal(stream, setup, booklet, {paper, true, 1, 0});
 }
 
 // Every coupon's payment code text, in the booklet's order.

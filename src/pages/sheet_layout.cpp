@@ -1,4 +1,4 @@
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 
 #include <stdexcept>
 
@@ -43,16 +43,16 @@ SheetPlan sheetPlan(PaperKind paper, SheetKind sheet) {
   }
   switch (sheet) {
     case SheetKind::letter:
-      // Three 3.5 in forms one after the other, 18 pt spare above and below.
+      // Three-up stock is perforated in thirds (3 2/3 in): each form centred in its third.
       plan.width = letterWidth;
       plan.height = letterHeight;
       plan.pagesPerSheet = 3;
       plan.first.left = 18;
-      plan.first.top = (letterHeight - 3 * pageHeight) / 2;
-      plan.pagePitch = pageHeight;
+      plan.pagePitch = letterHeight / 3;
+      plan.first.top = (plan.pagePitch - pageHeight) / 2;
       break;
     case SheetKind::a4:
-      // A4 coupon stock is perforated in thirds (99 mm): each form centred in its third.
+      // So is A4's (99 mm).
       plan.width = a4Width;
       plan.height = a4Height;
       plan.pagesPerSheet = 3;

@@ -1,9 +1,9 @@
-#include "paper/free_cells.hpp"
+#include "pages/free_cells.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "paper/sheet_layout.hpp"
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
 

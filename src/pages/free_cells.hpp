@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "paper/page_model.hpp"
-#include "paper/sheet_layout.hpp"
+#include "pages/page_model.hpp"
+#include "pages/sheet_layout.hpp"
 
 namespace kestrano {
 

@@ -1,4 +1,4 @@
-#include "paper/page_model.hpp"
+#include "pages/page_model.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,14 @@ inline constexpr double cellWidth = 7.2;
 inline constexpr double lineHeight = 12.0;
 inline constexpr int gridColumns = 80;
 
+// A rectangle on a sheet in points, y running down.
+struct PointBox {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
 // Where one page's grid lies on its sheet, in points from the sheet's top
 // left corner. Lines and columns count from 0.
 struct CellGrid {
