@@ -7,11 +7,6 @@ namespace kestrano {
 std::string jobNote(const JobResult& job) {
   if (job.end != JobEnd::finished) return {};
   constexpr size_t width = 79;
-  std::string codes;
-  if (job.codesLeftOut > 0) {
-    codes = std::to_string(job.codesLeftOut) + (job.codesLeftOut == 1 ? " coupon" : " coupons") +
-            " without a payment code";
-  }
   std::string head, place, tail;
   if (!job.place.file.empty()) {
     head = "Saved as ";
@@ -21,8 +16,7 @@ std::string jobNote(const JobResult& job) {
     place = inCodePage(job.place.queue);
     tail = " as job " + std::to_string(job.place.jobId);
   }
-  if (head.empty()) return codes;
-  if (!codes.empty()) tail += "; " + codes;
+  if (head.empty()) return {};
   const size_t used = head.size() + tail.size();
   std::string note = head + fittedPath(place, width > used ? width - used : 0) + tail;
   if (note.size() > width) note = note.substr(0, width - 3) + "...";
