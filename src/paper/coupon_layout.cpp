@@ -210,7 +210,7 @@ std::optional<std::string> centsOfMoneyText(std::string_view text) {
 
 CouponLayouter::CouponLayouter(const SetupRecord& setup, const Booklet& booklet, PaperKind paper,
                                bool returnCopy)
-    : setup_(setup), booklet_(booklet), paper_(paper), returnCopy_(returnCopy) {
+    : setup_(setup), booklet_(booklet) {
   const bool standard = paper == PaperKind::standard;
   Lines top(top_);
   layOutLetterhead(top, setup, paper);

@@ -102,8 +102,6 @@ class CouponLayouter {
  private:
   const SetupRecord& setup_;
   const Booklet& booklet_;
-  PaperKind paper_;
-  bool returnCopy_;
   PrinterLines top_;        // letterhead and headings
   PrinterLines bottom_;     // the mail block to the coupon's end
   PrinterLines separator_;  // between coupons
