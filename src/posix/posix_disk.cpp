@@ -58,6 +58,17 @@ bool writerIsGone(const char* name) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The folder's entries on the disk, so that a file given its name there keeps
+// it after a power cut. A folder this process may not read is not synced, and
+// a file system that syncs no folder says EINVAL. 0 or the errno.
+int syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
 bool exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
@@ -84,7 +95,8 @@ class FdInput : public InputFile {
   int fd_;
 };
 
-// Writes to `fd`; when `temporary` is set, close() renames it over `target`.
+// Writes to `fd`; when `temporary` is set, close() renames it over `target`
+// and syncs the folder.
 class FdOutput : public OutputFile {
  public:
   FdOutput(int fd, std::string temporary, std::string target)
@@ -103,6 +115,9 @@ class FdOutput : public OutputFile {
     if (temporary_.empty()) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, false);
     temporary_.clear();
+    // The old file is replaced by now: a folder that cannot be synced is
+    // reported, so that the save is not taken for a durable one.
+    if (const int error = syncFolder(folderOf(target_))) fail(error, false);
   }
   // The bytes on the disk and the file closed; a temporary one keeps its name.
   void flushAndClose() {
@@ -143,9 +158,15 @@ class NewFdFile : public NewFile {
       const std::string name = names_(n);
       if (name.empty()) fail(EEXIST, false);
       checkName(name);
-      const int error = renameWithoutReplacing(temporary_, pathOf_(name));
+      const std::string path = pathOf_(name);
+      const int error = renameWithoutReplacing(temporary_, path);
       if (error == 0) {
         output_.forget();
+        // A file that may not outlast a power cut is not left as one that will.
+        if (const int unsynced = syncFolder(folderOf(path))) {
+          ::unlink(path.c_str());
+          fail(unsynced, false);
+        }
         name_ = name;
         return;
       }

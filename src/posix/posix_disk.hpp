@@ -11,7 +11,8 @@ namespace kestrano {
 
 // The files of a directory on the machine ("." for the current one). A save
 // replaces the file it finally reaches whole or not at all: a temporary file
-// in that file's folder, renamed over it; a device or a FIFO is written in place.
+// in that file's folder, synced, renamed over it, and the folder synced; a
+// device or a FIFO is written in place.
 class PosixDisk : public Disk {
  public:
   explicit PosixDisk(std::string directory = ".") : directory_(std::move(directory)) {}

@@ -18,6 +18,7 @@
 
 #include "paper/booklet_run.hpp"
 #include "posix/posix_disk.hpp"
+#include "support/failing_steps.hpp"
 #include "support/fakes.hpp"
 #include "support/own_mount.hpp"
 #include "support/sample_booklet.hpp"
@@ -276,6 +277,40 @@ TEST(PdfFolder, AFailedDeliveryKeepsTheFilesBeforeItAndNothingFromIt) {
   ASSERT_EQ(deliver(folder, "D-4", ticketOf("D-4")).status, PrinterStatus::taken);
   EXPECT_EQ(folder.deliverHeld().delivered, 1);
   EXPECT_EQ(pdfsIn(dir.path().string()).size(), 2u);
+}
+
+// The last steps failing on the real disk: a file given its name whose
+// folder cannot be synced is not left as if it would outlast a power cut, and
+// a held file whose rename fails goes with those after it; no temporary file
+// is left, and the files before it keep their names.
+TEST(PdfFolder, ALastStepFailingOnTheDiskLeavesNothingOfTheJob) {
+  test::TempDir dir;
+  const std::string path = std::filesystem::canonical(dir.path()).string();
+  PosixDisk disk;
+  {
+    PdfFolder folder(disk, path);
+    const test::FailingSteps failing("fsync", path);
+    const PortResult failed = deliver(folder, "unsynced", ticketOf("A-1"));
+    EXPECT_EQ(failed.status, PrinterStatus::diskError);
+    EXPECT_EQ(failed.diskCode, 72);
+    EXPECT_TRUE(entriesOf(path).empty());
+  }
+  PdfFolder folder(disk, path);
+  folder.holdFinished();
+  for (const char* account : {"A-1", "B-2", "C-3"})
+    ASSERT_EQ(deliver(folder, account, ticketOf(account)).status, PrinterStatus::taken);
+  HeldDelivery done;
+  {
+    const test::FailingSteps failing("rename", path + "/.kestrano-save-*", 1);
+    done = folder.deliverHeld();
+  }
+  EXPECT_EQ(done.delivered, 1);
+  EXPECT_EQ(done.givenUp, 2);
+  EXPECT_EQ(done.refusal.diskCode, 72);
+  const auto names = entriesOf(path);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with("A-1-")) << names[0];
+  EXPECT_EQ(test::readFile(path + "/" + names[0]), "A-1");
 }
 
 // Files held and never delivered (the program ended otherwise) leave nothing.
