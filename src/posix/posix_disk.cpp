@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -50,12 +50,39 @@ bool isSaveFile(const char* name) {
   return std::strncmp(name, savePrefix, std::strlen(savePrefix)) == 0;
 }
 
-// The process that wrote a temporary file is gone.
-bool writerIsGone(const char* name) {
-  char* end = nullptr;
-  const long pid = std::strtol(name + std::strlen(savePrefix), &end, 10);
-  if (end == nullptr || *end != '-' || pid <= 0) return false;
-  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+// A temporary file no one holds locked, still under `name` in `dir`, is
+// removed. Its writer holds the lock from the file's making to its rename
+// (or removal), from any process of any PID namespace; a lock taken here is
+// given back at once, and one that cannot be taken tells a live writer.
+void removeIfUnlocked(int dir, const char* name) {
+  constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = openat(dir, name, O_RDONLY | flags);
+  if (fd < 0 && errno == EACCES) fd = openat(dir, name, O_WRONLY | flags);  // a write-only file
+  if (fd < 0) return;  // whether it is stale cannot be told
+  struct stat held {
+  }, named{};
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    unlinkat(dir, name, 0);
+  }
+  ::close(fd);
+}
+
+// Makes a temporary file in a folder and takes its writer's lock. A sweep
+// may have found it before the lock was taken and removed it: then another.
+// A file system without locks (ENOLCK) leaves the file unlocked.
+int openTemporary(const std::string& folder, std::string& name) {
+  for (;;) {
+    name = temporaryPattern(folder);
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fd;
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
 }
 
 // The folder's entries on the disk, so that a file given its name there keeps
@@ -96,7 +123,8 @@ class FdInput : public InputFile {
 };
 
 // Writes to `fd`; when `temporary` is set, close() renames it over `target`
-// and syncs the folder.
+// and syncs the folder. A temporary file's lock is held until it has its
+// name or is gone.
 class FdOutput : public OutputFile {
  public:
   FdOutput(int fd, std::string temporary, std::string target)
@@ -104,6 +132,7 @@ class FdOutput : public OutputFile {
   ~FdOutput() override {
     if (fd_ >= 0) ::close(fd_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    releaseLock();
   }
   void write(std::string_view bytes) override {
     const WriteOutcome wrote =
@@ -114,21 +143,26 @@ class FdOutput : public OutputFile {
     flushAndClose();
     if (temporary_.empty()) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, false);
-    temporary_.clear();
+    forget();
     // The old file is replaced by now: a folder that cannot be synced is
     // reported, so that the save is not taken for a durable one.
     if (const int error = syncFolder(folderOf(target_))) fail(error, false);
   }
-  // The bytes on the disk and the file closed; a temporary one keeps its name.
+  // The bytes on the disk and the file closed; a temporary one keeps its
+  // name, and its lock, held by a second descriptor of the same open file.
   void flushAndClose() {
     if (fd_ < 0) return;
     if (!temporary_.empty() && ::fsync(fd_) != 0) fail(errno, false);
+    if (!temporary_.empty()) lock_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
   }
   // The temporary file has been given its name: it is not to be removed.
-  void forget() { temporary_.clear(); }
+  void forget() {
+    temporary_.clear();
+    releaseLock();
+  }
   // The kernel starts writing the bytes out without being waited for; the
   // fsync at close() then finds them written, or on their way. A failure
   // here is the fsync's to report.
@@ -137,7 +171,13 @@ class FdOutput : public OutputFile {
   }
 
  private:
+  void releaseLock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
+  }
+
   int fd_;
+  int lock_ = -1;
   std::string temporary_;
   std::string target_;
 };
@@ -201,10 +241,8 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A temporary file carries its process's id, so that one left by a process
-// that is gone can be told from one being written now.
 std::string temporaryPattern(const std::string& folder) {
-  return folder + "/" + savePrefix + std::to_string(getpid()) + "-XXXXXX";
+  return folder + "/" + savePrefix + "XXXXXX";
 }
 
 // The umask is read only by setting it, two calls; the program never sets
@@ -288,8 +326,8 @@ std::unique_ptr<OutputFile> PosixDisk::create(const std::string& name) {
     throw DeviceError{errno == EROFS ? errorCode::writeProtected : errorCode::pathFileAccess};
   }
   sweepOnce(folder);
-  std::string temporary = temporaryPattern(folder);
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = openTemporary(folder, temporary);
   if (fd < 0) fail(errno, false);
   if (present) {
     // The owner and group of the old file where the process may give them.
@@ -304,8 +342,8 @@ std::unique_ptr<NewFile> PosixDisk::createNew(const CopyNames& names) {
   checkName(first);
   const std::string folder = folderOf(pathOf(first));
   sweepOnce(folder);
-  std::string temporary = temporaryPattern(folder);
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = openTemporary(folder, temporary);
   if (fd < 0) {
     // The folder is named: its file's name is not known yet.
     const int error = errno;
@@ -334,9 +372,7 @@ void removeStaleSaveFiles(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (isSaveFile(entry->d_name) && writerIsGone(entry->d_name)) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
-    }
+    if (isSaveFile(entry->d_name)) removeIfUnlocked(dirfd(dir), entry->d_name);
   }
   closedir(dir);
 }

@@ -36,8 +36,8 @@ class PosixDisk : public Disk {
 std::string folderOf(const std::string& path);
 
 // The mkostemp pattern of a temporary file in a folder: a save's, or a PDF's
-// while it is written. Such files are never listed, and those of a process
-// that is gone are removed.
+// while it is written. Such files are never listed; each is locked (flock)
+// by its writer, and one that no one holds locked is removed.
 std::string temporaryPattern(const std::string& folder);
 
 // The mode of a new file: read and write for all, less the umask the process started with.
@@ -48,7 +48,7 @@ mode_t newFileMode();
 // 0 or the errno.
 int renameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Removes the temporary files of saves whose process is gone.
+// Removes the temporary files of a folder that no writer holds locked.
 void removeStaleSaveFiles(const std::string& folder);
 
 // The error code of a failed file operation's errno.

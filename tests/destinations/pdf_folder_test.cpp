@@ -4,8 +4,9 @@
 
 #include "destinations/pdf_folder.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,23 +87,22 @@ TEST(PdfFolder, NamesNeverBeginWithADashAndCopiesFollowTheFirst) {
   EXPECT_EQ(folder.place().file, dir.file(listed[2]));
 }
 
-// A process that has ended, to leave a temporary file behind as a killed run would.
-pid_t goneProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
-}
-
+// A temporary file left by a killed run is no one's: its writer's lock went
+// with it. One whose writer holds the lock is being written, whatever process
+// id its name carries.
 TEST(PdfFolder, TheNextJobClearsTheTemporaryFilesOfRunsThatAreGone) {
   test::TempDir dir;
-  const std::string gone = ".kestrano-save-" + std::to_string(goneProcess()) + "-k1ll3d";
-  const std::string alive = ".kestrano-save-" + std::to_string(getpid()) + "-4l1v3";
+  const std::string gone = ".kestrano-save-k1ll3d";
+  const std::string alive = ".kestrano-save-1-4l1v3";
   dir.write(gone, std::string(100000, 'x'));
   dir.write(alive, "being written");
+  const int writer = ::open(dir.file(alive).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
   PosixDisk disk;
   PdfFolder folder(disk, dir.path().string());
   ASSERT_EQ(deliver(folder, "%PDF").status, PrinterStatus::taken);
+  ::close(writer);
   const auto names = entriesOf(dir.path().string());
   EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), alive), 1);

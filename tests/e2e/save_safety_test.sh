@@ -6,8 +6,9 @@
 # temporary file's fsync or close, its rename, the folder's fsync; failed by
 # fail_last_steps.so, preloaded) is reported, and a booklet, the setup file
 # and kestrano-print's PDF files are left as they were, with no temporary
-# file. A save's temporary file whose process is gone is removed at the next
-# start; none is ever shown in the directory list.
+# file. A save's temporary file that no writer holds locked is removed at the
+# next start, one whose writer holds it is kept; none is ever shown in the
+# directory list.
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
@@ -137,22 +138,24 @@ for case in "${last_steps[@]}"; do
 done
 rm -r "$E2E_DIR/out" "$E2E_DIR/loans.csv" "$E2E_DIR/err"
 
-# One temporary file of a process that is gone, one of a process still at its save.
+# One temporary file of a run that is gone, one of a save under way, whose
+# writer holds its lock (whatever process id its name carries).
 rm "$E2E_DIR/mybook.before" "$E2E_DIR/target.before"  # names of eight columns and no more, as the list has them
 true &
 gone=$!
 wait "$gone"
-sleep 600 &
-saving=$!
-e2e_started "$saving"
 printf 'half a booklet' > "$E2E_DIR/.kestrano-save-$gone-Ab12Cd"
-printf 'a booklet being written' > "$E2E_DIR/.kestrano-save-$saving-Ef34Gh"
+printf 'a booklet being written' > "$E2E_DIR/.kestrano-save-$gone-Ef34Gh"
+# The lock is taken on the shell's descriptor, which the sleep keeps: one process holds it.
+(exec 9<"$E2E_DIR/.kestrano-save-$gone-Ef34Gh" && flock 9 && exec sleep 600) &
+e2e_started $!
+while flock -n "$E2E_DIR/.kestrano-save-$gone-Ef34Gh" true; do sleep 0.02; done
 touch "$E2E_DIR/.dotted"
 e2e_stop
 e2e_start
 e2e_wait_for "KESTRANO Version 1.1"
-[ -e "$E2E_DIR/.kestrano-save-$gone-Ab12Cd" ] && fail "the temporary file of a process that is gone is still there"
-[ -e "$E2E_DIR/.kestrano-save-$saving-Ef34Gh" ] || fail "the temporary file of a save under way was removed"
+[ -e "$E2E_DIR/.kestrano-save-$gone-Ab12Cd" ] && fail "the temporary file of a run that is gone is still there"
+[ -e "$E2E_DIR/.kestrano-save-$gone-Ef34Gh" ] || fail "the temporary file of a save under way was removed"
 e2e_keys 2
 e2e_wait_for "Enter Filename:"
 e2e_keys Enter
