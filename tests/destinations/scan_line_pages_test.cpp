@@ -149,49 +149,57 @@ std::vector<test::Picture> pictures(const std::filesystem::path& pdf) {
   return out;
 }
 
+// A lockbox reads the line in a band clear of other ink, 0.2 in above and
+// below it and 0.25 in beside it, payment codes included, with its baseline
+// at least 0.25 in above its coupon's bottom edge and 0.25 in inside the sheet.
 TEST(ScanLinePages, TheLineHasItsClearBandAndKeepsInsideTheSheet) {
   constexpr double pixelsAPoint = 300 / 72.0;
-  const int clear = static_cast<int>(std::floor(7.2 * pixelsAPoint));  // 0.1 in, and a cell's width
+  const int clearAbove = static_cast<int>(std::floor(14.4 * pixelsAPoint));  // 0.2 in
+  const int clearSide = static_cast<int>(std::floor(18 * pixelsAPoint));     // 0.25 in
   const Booklet booklet = exampleLoan();
   for (const PaperCase& c : papers) {
-    SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    const auto pdf = test::printToPdf(dir, "lined", c.paper, c.sheets, PaymentCodeKind::none,
-                                      booklet, exampleTemplate());
-    const auto sheets = pictures(pdf);
-    const auto lines = scanLinesIn(pdf);
-    ASSERT_EQ(lines.size(), 4u);
-    for (const FoundLine& line : lines) {
-      const test::Picture& p = sheets[static_cast<size_t>(line.sheet)];
-      // The line's ink: what is dark where its text lies (its 35 cells, a line high).
-      const int x0 = static_cast<int>(line.x * pixelsAPoint) - 2;
-      const int x1 = static_cast<int>((line.x + 35 * 7.2) * pixelsAPoint) + 2;
-      const int y0 = static_cast<int>(line.y * pixelsAPoint) - 2;
-      const int y1 = static_cast<int>((line.y + 12) * pixelsAPoint) + 2;
-      int left = p.width, right = -1, top = p.height, bottom = -1;
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-          if (!p.dark(x, y)) continue;
-          left = std::min(left, x), right = std::max(right, x);
-          top = std::min(top, y), bottom = std::max(bottom, y);
+    for (const PaymentCodeKind code :
+         {PaymentCodeKind::none, PaymentCodeKind::code128, PaymentCodeKind::qr}) {
+      SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(static_cast<int>(code)));
+      test::TempDir dir;
+      const auto pdf =
+          test::printToPdf(dir, "lined", c.paper, c.sheets, code, booklet, exampleTemplate());
+      const auto sheets = pictures(pdf);
+      const auto lines = scanLinesIn(pdf);
+      ASSERT_EQ(lines.size(), 4u);
+      for (size_t n = 0; n < lines.size(); ++n) {
+        const FoundLine& line = lines[n];
+        const test::Picture& p = sheets[static_cast<size_t>(line.sheet)];
+        // The line's ink: what is dark where its text lies (its 35 cells, a line high).
+        const int x0 = static_cast<int>(line.x * pixelsAPoint) - 2;
+        const int x1 = static_cast<int>((line.x + 35 * 7.2) * pixelsAPoint) + 2;
+        const int y0 = static_cast<int>((line.y - 4) * pixelsAPoint);
+        const int y1 = static_cast<int>((line.y + 12) * pixelsAPoint) + 2;
+        int left = p.width, right = -1, top = p.height, bottom = -1;
+        for (int y = y0; y <= y1; ++y) {
+          for (int x = x0; x <= x1; ++x) {
+            if (!p.dark(x, y)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
         }
-      }
-      ASSERT_GE(right, left);
-      const double edge =
-          std::min({left, top, p.width - 1 - right, p.height - 1 - bottom}) / pixelsAPoint;
-      EXPECT_GE(edge + 1 / pixelsAPoint, 18.0) << line.text;
-      // Nothing else inked in the band: 0.1 in above and below, a cell each side.
-      int inked = 0;
-      for (int y = top - clear; y <= bottom + clear; ++y) {
-        for (int x = left - clear; x <= right + clear; ++x) {
-          const bool own = y >= top && y <= bottom && x >= left && x <= right;
-          if (!own && p.dark(x, y)) ++inked;
+        ASSERT_GE(right, left);
+        const double edge =
+            std::min({left, top, p.width - 1 - right, p.height - 1 - bottom}) / pixelsAPoint;
+        EXPECT_GE(edge + 1 / pixelsAPoint, 18.0) << line.text;
+        // The coupon's bottom edge: its third of the page, or its form's.
+        const double slotBottom =
+            c.firstTop + static_cast<double>(n % static_cast<size_t>(c.perSheet) + 1) * c.pitch;
+        EXPECT_GE(slotBottom - (bottom + 1) / pixelsAPoint, 18.0) << line.text;
+        int inked = 0;
+        for (int y = top - clearAbove; y <= bottom + clearAbove; ++y) {
+          for (int x = left - clearSide; x <= right + clearSide; ++x) {
+            const bool own = y >= top && y <= bottom && x >= left && x <= right;
+            if (!own && p.dark(x, y)) ++inked;
+          }
         }
+        EXPECT_EQ(inked, 0) << line.text;
       }
-      EXPECT_EQ(inked, 0) << line.text;
-      std::printf("%s, sheet %d: ink %.2f pt tall, %.2f pt wide, %.2f pt from the sheet's edge\n",
-                  c.name, line.sheet + 1, (bottom - top + 1) / pixelsAPoint,
-                  (right - left + 1) / pixelsAPoint, edge);
     }
   }
 }
