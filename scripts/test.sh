@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test: unit and screen tests, end-to-end tests in tmux, the fuzz run.
+# runs every test: unit and screen tests, end-to-end tests in tmux, the fuzz
+# run; and the writer thread's and the ports' tests under ThreadSanitizer.
 # It does so with GCC and again with clang, since each evaluates some things in
 # its own order and so may hide a fault the other shows. Arguments go to ctest;
 # KESTRANO_JOBS caps the parallel jobs (all processors by default).
@@ -30,6 +31,16 @@ cmake -S . -B build-test-clang -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON \
 # The fuzz targets search for failing inputs in this build (libFuzzer); the
 # GCC build above only replayed their seeds.
 build_and_test build-test-clang "$@"
+
+# The writer thread and the ports once more under ThreadSanitizer, which sees
+# a data race between threads that the other sanitizers do not; the rest of
+# the program runs on one thread.
+if [ $# -eq 0 ]; then
+  echo "== build-test-tsan"
+  cmake -S . -B build-test-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_TSAN=ON >/dev/null
+  cmake --build build-test-tsan -j"$jobs" --target kestrano_thread_tests
+  TSAN_OPTIONS=halt_on_error=1 build-test-tsan/kestrano_thread_tests
+fi
 
 # The package as users get it (a Release build in build-package/, the .deb,
 # what it holds and depends on); left out when only some tests are asked for.
