@@ -102,6 +102,9 @@ CupsOutcome CupsJob::finish() {
     state_ = State::finished;
     outcome_ = outcome;
   }
+  // A signal ended the wait: the job is cancelled by now, and the program ends.
+  if (const int signal = pendingTerminatingSignal(); signal != 0 && outcome != CupsOutcome::done)
+    throw TerminatingSignal{signal};
   return outcome;
 }
 
@@ -169,11 +172,9 @@ CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
     if (n <= 0)
       return fileFailure("cannot read back the print job's temporary file", n < 0 ? errno : EIO);
     // A scheduler that takes the bytes as fast as they come gives libcups no
-    // wait to look at the key in: it is looked at between blocks too.
-    if (server.stopped()) {
-      return fail(CupsOutcome::stopped,
-                  "stopped with a key while the job went to the print queue " + queue_);
-    }
+    // wait to look at the key or a signal in: they are looked at between
+    // blocks too.
+    if (server.stopped()) return fail(CupsOutcome::stopped, server.failureMessage());
     server.startWaiting();
     if (cupsWriteRequestData(server.http(), block.data(), static_cast<size_t>(n)) !=
         HTTP_STATUS_CONTINUE) {

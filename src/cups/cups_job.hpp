@@ -35,7 +35,9 @@ class CupsJob {
   CupsOutcome write(const std::uint8_t* bytes, size_t count);
   // Hands the whole document to the scheduler; the first outcome stays. The
   // job counts as printed only when the scheduler has answered its last
-  // request; a job that got no answer, or a refusal, is cancelled.
+  // request; a job that got no answer, or a refusal, is cancelled. A
+  // terminating signal ends the wait as the key does: the job is cancelled
+  // and the signal thrown (TerminatingSignal).
   CupsOutcome finish();
   // Drops the document; nothing reaches the scheduler.
   void abandon();

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "posix/signals.hpp"
+
 namespace kestrano {
 
 CupsQueue findCupsQueue(const std::string& name, const CupsSettings& settings) {
@@ -12,6 +14,7 @@ CupsQueue findCupsQueue(const std::string& name, const CupsSettings& settings) {
     CupsServer server(settings, watch);
     queue = server.findQueue(name);
   });
+  checkSignals();  // one that ended the wait ends the program
   return queue;
 }
 

@@ -12,7 +12,8 @@
 namespace kestrano {
 
 // The queue of that name, or the default destination for an empty name;
-// ioError when there is no such queue.
+// ioError when there is no such queue. A terminating signal ends the wait
+// (TerminatingSignal).
 CupsQueue findCupsQueue(const std::string& name, const CupsSettings& settings = {});
 
 enum class CupsJobState { pending, held, processing, stopped, canceled, aborted, completed };

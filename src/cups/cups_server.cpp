@@ -10,6 +10,8 @@
 #include <cstring>
 #include <future>
 
+#include "posix/signals.hpp"
+
 namespace kestrano {
 
 namespace {
@@ -53,7 +55,7 @@ void runWatched(const std::function<bool()>& keyPressed,
   }
   auto done = std::async(std::launch::async, [&] { work(&watch); });
   while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-    if (watch.stop || !keyPressed()) continue;
+    if (watch.stop || (pendingTerminatingSignal() == 0 && !keyPressed())) continue;
     watch.stop = true;
     if (const int fd = watch.fd; fd >= 0) shutdown(fd, SHUT_RDWR);
   }
@@ -109,6 +111,10 @@ void CupsServer::showConnection() {
 CupsServer::~CupsServer() {
   if (watch_ != nullptr) watch_->fd = -1;
   if (http_ != nullptr) httpClose(http_);
+}
+
+bool CupsServer::stopped() const {
+  return stopped_ || (watch_ != nullptr && (watch_->stop || pendingTerminatingSignal() != 0));
 }
 
 // Called by libcups after each tick of silence: give up on the key, or when
@@ -213,8 +219,11 @@ CupsOutcome CupsServer::failure() const {
 }
 
 std::string CupsServer::failureMessage() const {
-  if (stopped())
-    return "stopped with a key while the print scheduler at " + name_ + " was waited for";
+  if (stopped()) {
+    return std::string(pendingTerminatingSignal() != 0 ? "ended by a signal"
+                                                       : "stopped with a key") +
+           " while the print scheduler at " + name_ + " was waited for";
+  }
   if (http_ == nullptr) return connectError_;
   if (timedOut_) {
     return "no answer in " + secondsText(answerSeconds_) + " s from the print scheduler at " +

@@ -51,15 +51,17 @@ struct CupsSettings {
 // Shared by a thread that talks to the scheduler and the one that watches the
 // stop key. libcups has waits that no callback of its own reaches (a second
 // for a "100 Continue" on each request), and a connection shut under such a
-// wait is the one thing that ends it at once.
+// wait is the one thing that ends it at once. A terminating signal stops a
+// watched wait as the key does.
 struct CupsWatch {
   std::atomic<bool> stop{false};
   std::atomic<int> fd{-1};  // the connection of the moment
 };
 
 // Runs `work`, whose connections are made with the watch, so that the key
-// stops it: on a thread of its own while this one asks the key, or, with no
-// key, here and now. An exception of the work comes out here.
+// or a terminating signal stops it: on a thread of its own while this one
+// asks the key, or, with no key, here and now. An exception of the work
+// comes out here; the signal is left for the caller to act on.
 void runWatched(const std::function<bool()>& keyPressed,
                 const std::function<void(CupsWatch*)>& work);
 
@@ -68,7 +70,8 @@ ipp_t* newQueueRequest(int operation, const std::string& queue);
 
 class CupsServer {
  public:
-  // With a watch, every wait gives up once the watch says stop.
+  // With a watch, every wait gives up once the watch says stop or a
+  // terminating signal arrives.
   explicit CupsServer(const CupsSettings& settings, CupsWatch* watch = nullptr);
   ~CupsServer();
   CupsServer(const CupsServer&) = delete;
@@ -90,8 +93,8 @@ class CupsServer {
   void startWaiting();
   // libcups' wait gave up: the key, or the time was up.
   bool gaveUp() const { return stopped() || timedOut_; }
-  // The watch said stop.
-  bool stopped() const { return stopped_ || (watch_ != nullptr && watch_->stop); }
+  // The watch said stop, or a terminating signal came.
+  bool stopped() const;
   // Records that the scheduler sent no answer where one was due.
   void noAnswer() { noAnswer_ = true; }
 

@@ -31,7 +31,7 @@ std::unique_ptr<PageDocument> openPdf(PaperKind paper, PdfWriter::ByteSink sink,
   return std::make_unique<PdfWriter>(paper, std::move(sink), std::move(options), title);
 }
 
-const DrawingModule module{openDrawnPrinter, openPdf, drawPagePng};
+const DrawingModule module{openDrawnPrinter, openPdf, drawPagePng, readSignalFlag};
 
 }  // namespace
 }  // namespace kestrano

@@ -104,7 +104,10 @@ const DrawingModule& drawingModule() {
   static std::mutex guard;
   static const DrawingModule* module = nullptr;
   const std::lock_guard lock(guard);
-  if (module == nullptr) module = load();  // a failure is tried again next time
+  if (module == nullptr) {
+    module = load();  // a failure is tried again next time
+    module->readSignalFlag(terminatingSignalFlag());
+  }
   return *module;
 }
 

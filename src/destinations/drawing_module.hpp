@@ -11,6 +11,7 @@
 
 #include "drawing/page_drawing.hpp"
 #include "options/print_settings.hpp"
+#include "posix/signals.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
 
@@ -24,6 +25,9 @@ struct DrawingModule {
                                            DrawingOptions options, const std::string& title);
   void (*drawPagePng)(const Page& page, PaperKind paper, double dpi,
                       const PdfWriter::ByteSink& sink, const DrawingOptions& options);
+  // The module's waits (a CUPS scheduler's) end on the program's signals:
+  // the loader hands it the program's flag (see readSignalFlag).
+  void (*readSignalFlag)(SignalFlag flag);
 };
 
 // The module, loaded on first use: linked in (the tests), else the file

@@ -15,6 +15,7 @@ namespace kestrano {
 namespace {
 
 volatile sig_atomic_t pendingSignal = 0;
+SignalFlag readFlag = &pendingSignal;  // another copy's, in a loaded module
 int wakePipe[2] = {-1, -1};
 
 constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -163,7 +164,19 @@ void installSignalHandlers() {
 }
 
 void checkSignals() {
-  if (pendingSignal != 0) throw TerminatingSignal{pendingSignal};
+  if (const int number = *readFlag; number != 0) throw TerminatingSignal{number};
+}
+
+int pendingTerminatingSignal() {
+  return *readFlag;
+}
+
+SignalFlag terminatingSignalFlag() {
+  return &pendingSignal;
+}
+
+void readSignalFlag(SignalFlag flag) {
+  readFlag = flag;
 }
 
 void sleepSeconds(double seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string_view>
 
 namespace kestrano {
@@ -19,6 +20,17 @@ void installSignalHandlers();
 
 // Throws TerminatingSignal if one arrived.
 void checkSignals();
+
+// The terminating signal that arrived, or 0: for a wait that gives up on it
+// where nothing may be thrown (a C library's callback).
+int pendingTerminatingSignal();
+
+// A module loaded into the program carries a copy of this room of its own,
+// whose flag no handler sets: it is given the program's flag to read, and
+// checkSignals and pendingTerminatingSignal there read that one.
+using SignalFlag = const volatile sig_atomic_t*;
+SignalFlag terminatingSignalFlag();
+void readSignalFlag(SignalFlag flag);
 
 // Sleeps for `seconds`, ending early (by checkSignals) on a terminating signal.
 void sleepSeconds(double seconds);

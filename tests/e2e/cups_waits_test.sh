@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The interactive program while a CUPS scheduler keeps it waiting: the stop key
 # ends a run on a scheduler that never answers within a fifth of a second and
-# is used up (it shows in no later prompt); a scheduler that stalls amid the
+# is used up (it shows in no later prompt), and a terminating signal ends the
+# program as soon; a scheduler that stalls amid the
 # job gives the error display, with the scheduler's words beside it, after
 # KESTRANO_CUPS_TIMEOUT seconds, and the job is not printed.
 source "$(dirname "$0")/lib.sh"
@@ -50,6 +51,15 @@ e2e_keys s
 e2e_wait_for "Enter Filename:"
 e2e_expect_screen cups_file_name_after_stop  # the prompt starts empty
 e2e_keys Escape
+
+# A terminating signal ends the same wait at once, however long the
+# time-out, and the program ends by it with the terminal given back.
+for signal in TERM:143 INT:130 HUP:129; do
+  print_with "CUPS_SERVER=127.0.0.1:$RAW_LISTENER_PORT KESTRANO_CUPS_TIMEOUT=600"
+  sleep 0.5
+  kill "-${signal%:*}" "$(e2e_pid)"
+  e2e_wait_within 1000 "EXIT=${signal#*:}"
+done
 
 # A scheduler that stalls after 3,000 bytes: Device Timeout after a second,
 # the scheduler's words beside it; nothing is left to print.

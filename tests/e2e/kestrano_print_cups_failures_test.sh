@@ -83,12 +83,64 @@ expect_failure "a cent sign in an account" $'cent.csv booklet 1 (A\xc2\xa21): th
 if LC_ALL=C grep -q $'\x9b' "$E2E_DIR/err"; then fail "byte 0x9B on standard error: $(od -c "$E2E_DIR/err")"; fi
 if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f]' "$E2E_DIR/err"; then fail "a control byte on standard error"; fi
 
-# The scheduler stopped with SIGSTOP: the time-out, then the scheduler killed.
+# print_signalled SIGNAL READY ARGS...: kestrano-print run with ARGS in the
+# test's folder is sent SIGNAL once the shell words READY hold (looked at
+# every 10 ms, for up to 10 s), and killed if it has not ended 5 s later;
+# sets PRINT_STATUS and took, the ms from the signal to its end.
+print_signalled() {
+  local signal=$1 ready=$2 pid start
+  shift 2
+  (cd "$E2E_DIR" && exec "$E2E_PRINT" "$@") 2>"$E2E_DIR/err" &
+  pid=$!
+  e2e_started "$pid"
+  for _ in $(seq 1 1000); do
+    eval "$ready" && break
+    sleep 0.01
+  done
+  start=$(e2e_ms)
+  kill -s "$signal" "$pid"
+  for _ in $(seq 1 500); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  PRINT_STATUS=0
+  wait "$pid" || PRINT_STATUS=$?
+  took=$(($(e2e_ms) - start))
+}
+# expect_signalled WHAT NUMBER LINE: the last run ended by signal NUMBER within
+# 1.5 s (the job's cancelling included), with one line, "kestrano-print: "
+# and then the extended regular expression LINE.
+expect_signalled() {
+  [ "$PRINT_STATUS" -eq $((128 + $2)) ] || fail "$1: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
+  [ "$took" -lt 1500 ] || fail "$1: ended $took ms after the signal"
+  [ "$(wc -l <"$E2E_DIR/err")" -eq 1 ] && grep -qxE "kestrano-print: $3" "$E2E_DIR/err" ||
+    fail "$1: $(cat "$E2E_DIR/err")"
+}
+export KESTRANO_CUPS_TIMEOUT=600
+
+# The signal while the job's answer is waited for, the scheduler stalled amid
+# it: the job is cancelled, and the line says how far the batch came.
+for dest in cups-raw:coupons cups:coupons; do
+  stalling_proxy_start stall 3000
+  CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_signalled INT 'sleep 0.5' --printer "$dest" a.bk b.bk
+  expect_signalled "$dest, INT, a stalled scheduler" 2 \
+    "ended before the batch was done: 0 of 2 booklets printed whole; a\.bk was dropped"
+  expect_nothing_left "$dest, INT, a stalled scheduler"
+done
+
+# The scheduler stopped with SIGSTOP: the time-out; each terminating signal
+# ends that wait at once, with how far the batch came; then the scheduler is killed.
 private_cups_pause_scheduler
 start=$(e2e_ms)
-print_batch --printer cups:coupons a.bk
+KESTRANO_CUPS_TIMEOUT=1 print_batch --printer cups:coupons a.bk
 took=$(($(e2e_ms) - start))
 expect_failure "a paused scheduler" "the printer did not answer (Device Timeout): no answer in 1 s from the print scheduler at $PRIVATE_CUPS_SOCKET"
 [ "$took" -lt 4000 ] || fail "a paused scheduler: $took ms"
+for signal in TERM:15 INT:2 HUP:1; do
+  print_signalled "${signal%:*}" 'sleep 0.5' --printer cups:coupons a.bk b.bk
+  expect_signalled "$signal, a paused scheduler" "${signal#*:}" \
+    "ended before the batch was done: 0 of 2 booklets printed whole; a\.bk was dropped"
+done
 private_cups_kill_scheduler
 echo "ok"
