@@ -62,7 +62,7 @@ struct PdfPagesPort::Job {
   std::unique_ptr<PageModel> bytes;  // pages of bytes sent, not of coupons
   SheetPlan plan;
   CouponSlots slots;
-  std::unique_ptr<MarkPlacer> placer;
+  MarkPlacer* placer = nullptr;  // the port's: what it works out serves job after job
   Page page;  // the page of coupons being laid
   bool pageStarted = false;
   int pagesOut = 0;
@@ -107,7 +107,7 @@ PortResult PdfPagesPort::open() {
   DrawingOptions options;
   options.sheet = sheet;
   if (marks_.wanted()) {
-    placerFor(ticket_.paper, job->placer);
+    job->placer = &placerFor(ticket_.paper, placer_);
     options.afterCells = [this](PageCanvas& canvas, const CellGrid&, const Page&) {
       drawMarks(canvas);
     };

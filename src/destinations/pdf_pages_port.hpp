@@ -57,6 +57,7 @@ class PdfPagesPort final : public PrinterPort, public CouponPages {
   MarkRequest marks_;
   JobTicket ticket_;
   std::unique_ptr<Job> job_;
+  std::unique_ptr<MarkPlacer> placer_;       // for the coupons drawn
   std::unique_ptr<MarkPlacer> trialPlacer_;  // for the coupons tried before a run prints
   std::map<std::string, std::vector<MarkSize>> codeSizes_;  // by the code text's shape
 };

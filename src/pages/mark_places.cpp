@@ -133,8 +133,13 @@ void MarkPlacer::workOut(Region& region, const CouponLayout& coupon, const CellG
 
 // The lowest box of free cells that holds the code once kept the clearance
 // inside its cells and out of the sheet's unprinted edge.
-std::optional<PointBox> MarkPlacer::codeBox(const Region& region, const CouponLayout& coupon,
+std::optional<PointBox> MarkPlacer::codeBox(Region& region, const CouponLayout& coupon,
                                             const CellGrid& grid, const MarkSize& size) const {
+  for (const auto& [known, box] : region.codeBoxes) {
+    if (known.width == size.width && known.height == size.height) return box;
+  }
+  if (region.codeBoxes.size() >= 16) region.codeBoxes.clear();
+  std::optional<PointBox>& found = region.codeBoxes.emplace_back(size, std::nullopt).second;
   const PointBox printable{unprintedEdge, unprintedEdge, plan_.width - 2 * unprintedEdge,
                            plan_.height - 2 * unprintedEdge};
   const double margin = 2 * codeClearance;
@@ -154,7 +159,7 @@ std::optional<PointBox> MarkPlacer::codeBox(const Region& region, const CouponLa
                            grid.lineTop(box->line) + codeClearance,
                            box->columns * cellWidth - margin, box->lines * lineHeight - margin};
       const PointBox room = overlap(cells, printable);
-      if (room.width >= size.width - 1e-9 && room.height >= size.height - 1e-9) return room;
+      if (room.width >= size.width - 1e-9 && room.height >= size.height - 1e-9) return found = room;
       range.endLine = box->line + tall - 1;  // the next box up
     }
   }
@@ -165,7 +170,7 @@ std::optional<std::string> MarkPlacer::place(const CouponLayout& coupon, int pag
                                              std::span<const MarkSize> codeSizes,
                                              PageMarks& marks) {
   if (!request_.wanted()) return std::nullopt;
-  const Region& region = regionFor(coupon, pageSlot);
+  Region& region = regionFor(coupon, pageSlot);
   if (region.refusal) return region.refusal;
   if (request_.scanLine) {
     ScanLineMaking made = makeScanLine(*request_.scanLine, coupon.values);

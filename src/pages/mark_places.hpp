@@ -89,10 +89,12 @@ class MarkPlacer {
     Page free;        // the place's cells, with the cells that marks may not use taken
     std::optional<ScanMark> scanLine;
     std::optional<std::string> refusal;
+    // The boxes found for the codes' sizes: a run's codes take a few sizes.
+    std::vector<std::pair<MarkSize, std::optional<PointBox>>> codeBoxes;
   };
   Region& regionFor(const CouponLayout& coupon, int pageSlot);
   void workOut(Region& region, const CouponLayout& coupon, const CellGrid& grid);
-  std::optional<PointBox> codeBox(const Region& region, const CouponLayout& coupon,
+  std::optional<PointBox> codeBox(Region& region, const CouponLayout& coupon,
                                   const CellGrid& grid, const MarkSize& size) const;
 
   MarkRequest request_;
