@@ -323,6 +323,37 @@ TEST(PaymentCodeDrawing, KeepsTheQuietZonesAndEverythingInsideItsBox) {
   }
 }
 
+// The QR code's format information, read back from its picture, says error
+// correction level M: the 15 bits beside the top left finder (row 8 and
+// column 8), unmasked, are a valid BCH codeword whose two top bits are 00.
+TEST(PaymentCodeDrawing, TheQrCodeCorrectsErrorsAtLevelM) {
+  for (const std::string& text : {typicalText, longAccountText(), std::string("1")}) {
+    SCOPED_TRACE(text);
+    const Picture picture(PaymentCodeKind::qr, text, {12, 12, 72, 72});
+    ASSERT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
+    const double module = picture.drawing.moduleSize;
+    const double origin = 12 + 4 * module;  // past the quiet zone
+    const auto dark = [&](int column, int row) {
+      return !picture.white(static_cast<int>((origin + (column + 0.5) * module) * pixelsPerPoint),
+                            static_cast<int>((origin + (row + 0.5) * module) * pixelsPerPoint));
+    };
+    // Most significant bit first, the timing pattern's module passed over.
+    const std::pair<int, int> places[] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8},
+                                          {5, 8}, {7, 8}, {8, 8}, {8, 7}, {8, 5},
+                                          {8, 4}, {8, 3}, {8, 2}, {8, 1}, {8, 0}};
+    unsigned bits = 0;
+    for (const auto& [column, row] : places) bits = (bits << 1) | (dark(column, row) ? 1u : 0u);
+    const unsigned format = bits ^ 0x5412u;
+    const unsigned data = format >> 10;
+    unsigned check = data << 10;  // the remainder by the generator 10100110111
+    for (int bit = 14; bit >= 10; --bit) {
+      if (check & (1u << bit)) check ^= 0x537u << (bit - 10);
+    }
+    EXPECT_EQ(format & 0x3FFu, check) << "not format information: " << bits;
+    EXPECT_EQ(data >> 3, 0u) << "level bits " << (data >> 3) << " (L 1, M 0, Q 3, H 2)";
+  }
+}
+
 TEST(PaymentCodeDrawing, TheMinimumSizeFitsAndAnythingSmallerIsRefused) {
   const std::pair<PaymentCodeKind, std::string> cases[] = {
       {PaymentCodeKind::code128, typicalText},   {PaymentCodeKind::qr, typicalText},
