@@ -98,7 +98,7 @@ void retypeField(App& app, std::uint8_t key) {
 Next editBooklet(App& app) {
   drawEditScreen(app);
   if (!app.statusNote.empty()) {
-    app.console.writeAt(25, 1, app.statusNote);  // once, after the print run that left it
+    app.console.writeAt(25, 1, fittedNote(app.statusNote));  // once, after the run that left it
     app.statusNote.clear();
   }
   const std::uint8_t key = app.console.readKeyFolded();

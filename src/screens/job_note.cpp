@@ -18,9 +18,7 @@ std::string jobNote(const JobResult& job) {
   }
   if (head.empty()) return {};
   const size_t used = head.size() + tail.size();
-  std::string note = head + fittedPath(place, width > used ? width - used : 0) + tail;
-  if (note.size() > width) note = note.substr(0, width - 3) + "...";
-  return note;
+  return fittedNote(head + fittedPath(place, width > used ? width - used : 0) + tail);
 }
 
 }  // namespace kestrano

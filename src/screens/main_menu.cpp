@@ -5,6 +5,7 @@
 #include "rules/rounding.hpp"
 #include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
+#include "screens/shown_paths.hpp"
 
 namespace kestrano {
 namespace {
@@ -42,7 +43,7 @@ void drawMenu(App& app) {
   drawHeading(app);
   setPair(app, Pair::normal);
   console.writeAt(3, 24, std::string("KESTRANO Version ") + versionText);
-  console.writeAt(25, 1, app.menuNotices.empty() ? std::string(notice) : app.menuNotices.front());
+  console.writeAt(25, 1, app.menuNotices.empty() ? notice : fittedNote(app.menuNotices.front()));
   frameAt(app, 4, 19, 13, 58);
   labelAt(app, 14, 22, "Press [{1}-{8}]   [{E}] Edit   [{P}] Print");
   for (int i = 0; i < 8; ++i) labelAt(app, 5 + i, 21, choices[i]);

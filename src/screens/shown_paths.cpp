@@ -17,6 +17,12 @@ std::string fittedPath(std::string_view path, size_t width) {
   return std::string(elided) + std::string(path.substr(path.size() - room));
 }
 
+std::string fittedNote(std::string_view note) {
+  constexpr size_t width = 79;
+  if (note.size() <= width) return std::string(note);
+  return std::string(note.substr(0, width - 3)) + "...";
+}
+
 std::string inCodePage(std::string_view text) {
   if (const Cp437Text shown = utf8ToCp437(text); shown.status == Cp437Text::Status::ok)
     return shown.bytes;

@@ -12,6 +12,11 @@ namespace kestrano {
 // The end is kept because it tells one file from another.
 std::string fittedPath(std::string_view path, size_t width);
 
+// A note for the bottom row: at most 79 columns, so that it never reaches
+// the screen's last cell (which would scroll the screen), cut with "..."
+// when longer.
+std::string fittedNote(std::string_view note);
+
 // A text of the system (a file's path, a queue's name) in the code page; a
 // character the code page lacks is a '?'.
 std::string inCodePage(std::string_view text);

@@ -131,6 +131,19 @@ struct RetypeCase {
   std::string typed;
 };
 
+// The note a print run leaves is cut to the bottom row's 79 columns: the
+// screen's last cell is never written, so the screen does not scroll.
+TEST_F(EditScreenTest, ANoteTooLongForTheBottomRowIsCut) {
+  t.app.booklet = test::sampleBooklet();
+  t.app.statusNote = "Saved as /home/lender/coupons/" + std::string(60, 'a') + ".pdf";
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(25), padRow("Saved as /home/lender/coupons/" + std::string(46, 'a') + "..."));
+    EXPECT_EQ(t.text(1, 32, 16), "EDIT INFORMATION");  // not scrolled up
+    EXPECT_EQ(t.text(3, 48, 16), "SAMPLE CUSTOMER ");
+  });
+  EXPECT_EQ(t.run(editBooklet), -1);
+}
+
 TEST_F(EditScreenTest, KeysOneToSixRetypeTheirFieldBelowTheKeyLine) {
   const RetypeCase cases[] = {
       {'1', 14, "Enter Customer's Name: ", 28, 26, "JOHN \"JACK\" DOE, JR."},

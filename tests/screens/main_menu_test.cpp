@@ -82,6 +82,21 @@ TEST_F(MainMenuTest, NoticesTakeTheBottomRowOneAVisitThenItsKeys) {
   EXPECT_TRUE(t.app.menuNotices.empty());
 }
 
+// A note longer than the bottom row's 79 columns is cut with "...": it never
+// reaches the screen's last cell, which would scroll the menu up a row.
+TEST_F(MainMenuTest, ANoteTooLongForTheBottomRowIsCut) {
+  const std::string words =
+      "a note of many words, as a destination's check may give, which "
+      "runs past the screen's last column";
+  t.app.menuNotices = {words};
+  t.terminal.at([&] {
+    EXPECT_EQ(t.row(25), test::padRow("a note of many words, as a destination's check may give, "
+                                      "which runs past the..."));
+    EXPECT_EQ(t.text(3, 24, 20), "KESTRANO Version 1.1");
+  });
+  EXPECT_EQ(t.run(mainMenu), -1);
+}
+
 TEST_F(MainMenuTest, QuitKeysEndTheProgramInLightGreyOnBlack) {
   for (const char* key : {"8", "Q", "q"}) {
     TestApp t2;
