@@ -517,6 +517,19 @@ TEST_F(BatchProgram, CouponsPastABookletsLastAreRefusedNamingIt) {
                       "two.bk: --from 8 is past its last coupon (it has 2 coupons)",
                       "seven.bk: --from 8 is past its last coupon (it has 7 coupons)"}));
   EXPECT_EQ(portsOpened, 0);
+  // One past the last coupon is past it too (no blank 13th coupon); the last is not.
+  said.clear();
+  ASSERT_EQ(run({"--to", "13", "twelve.bk"}), 1);
+  ASSERT_EQ(run({"--from", "13", "twelve.bk"}), 1);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "twelve.bk: --to 13 is past its last coupon (it has 12 coupons)",
+                      "twelve.bk: --from 13 is past its last coupon (it has 12 coupons)"}));
+  EXPECT_EQ(portsOpened, 0);
+  said.clear();
+  ASSERT_EQ(run({"--from", "12", "--to", "12", "twelve.bk"}), 0);
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(port.paper, runOf(test::sampleBooklet(12), {PaperKind::standard, true, 12, 12}));
+  port.paper.clear();
 
   // Within every booklet: the part of each, with the due dates of the whole.
   said.clear();

@@ -39,6 +39,13 @@ PRINT_STATUS=0
 (cd "$E2E_DIR" && KESTRANO_PRINTER=nowhere:y "$E2E_PRINT" a.bk) 2>"$E2E_DIR/err" || PRINT_STATUS=$?
 [ "$PRINT_STATUS" -eq 2 ] && grep -q "nowhere:y' in KESTRANO_PRINTER" "$E2E_DIR/err" || fail "KESTRANO_PRINTER: $(cat "$E2E_DIR/err")"
 [ ! -e "$E2E_DIR/LPT1" ] || fail "bad usage printed"
+# --printer wins over KESTRANO_PRINTER.
+mkdir "$E2E_DIR/line-pdf" "$E2E_DIR/env-pdf"
+PRINT_STATUS=0
+(cd "$E2E_DIR" && KESTRANO_PRINTER=pdf:env-pdf "$E2E_PRINT" --printer pdf:line-pdf a.bk) 2>"$E2E_DIR/err" || PRINT_STATUS=$?
+[ "$PRINT_STATUS" -eq 0 ] || fail "--printer and KESTRANO_PRINTER: status $PRINT_STATUS: $(cat "$E2E_DIR/err")"
+[ "$(ls "$E2E_DIR/line-pdf" | wc -l)" -eq 1 ] && [ -z "$(ls "$E2E_DIR/env-pdf")" ] \
+  || fail "--printer did not win: line-pdf has $(ls "$E2E_DIR/line-pdf"), env-pdf $(ls "$E2E_DIR/env-pdf")"
 
 # Booklets that cannot be read: every one named, and nothing printed.
 mkdir "$E2E_DIR/folder.bk"

@@ -17,6 +17,32 @@ std::optional<std::string> fakeVariable(const char* name) {
   return found->second;
 }
 
+// What the command line gives, the environment never replaces; what it
+// leaves out, the environment gives.
+TEST(PrintEnvironment, TheCommandLineWinsOverTheEnvironment) {
+  fakeEnvironment = {{"KESTRANO_PRINTER", "pdf:from-environment"},
+                     {"KESTRANO_PAYMENT_CODE", "qr"},
+                     {"KESTRANO_SCAN_LINE", "a12 n3"}};
+  PrintSettings given;
+  ASSERT_FALSE(takePrintOption("--printer", "pdf:from-line", given));
+  ASSERT_FALSE(takePrintOption("--payment-code", "code128", given));
+  ASSERT_FALSE(takePrintOption("--scan-line", "n3 d", given));
+  ASSERT_FALSE(takeEnvironment(given, fakeVariable));
+  EXPECT_EQ(given.destination.target, "from-line");
+  EXPECT_EQ(given.code, PaymentCodeKind::code128);
+  ASSERT_TRUE(given.scanLine);
+  EXPECT_EQ(given.scanLine->text, "n3 d");
+
+  PrintSettings left;
+  ASSERT_FALSE(takeEnvironment(left, fakeVariable));
+  EXPECT_EQ(left.destination.kind, DestinationKind::pdf);
+  EXPECT_EQ(left.destination.target, "from-environment");
+  EXPECT_EQ(left.code, PaymentCodeKind::qr);
+  ASSERT_TRUE(left.scanLine);
+  EXPECT_EQ(left.scanLine->text, "a12 n3");
+  fakeEnvironment.clear();
+}
+
 TEST(PrintEnvironment, TheCupsTimeOutIsANumberOfSecondsOrIsRefused) {
   struct Case {
     const char* value;
