@@ -14,7 +14,6 @@
 namespace kestrano {
 namespace {
 
-using test::expectedCodes;
 using test::printToPdf;
 using test::quoted;
 using test::run;
@@ -45,7 +44,11 @@ TEST(PaymentCodePages, EveryCouponsCodeScansBackInOrderAndTheTextStaysThePapers)
       {PaperKind::printedForms, FormsPerSheet::single, 1, 0, 252},
   };
   const Booklet booklet = test::sampleBooklet(4);  // two sheets of three, and a last coupon
-  const std::vector<std::string> expected = expectedCodes(booklet);
+  // Each coupon's account, number, amount and due date; the last one's amount
+  // is the final payment as written, which it also carries on its own.
+  const std::vector<std::string> expected = {"A-1001|1|$99.99|01/15/91", "A-1001|2|$99.99|02/15/91",
+                                             "A-1001|3|$99.99|03/15/91",
+                                             "A-1001|4|130.25|04/15/91|130.25"};
   for (const Case& c : cases) {
     for (const auto& [kind, symbology] : {std::pair{PaymentCodeKind::code128, "code128"},
                                           std::pair{PaymentCodeKind::qr, "qrcode"}}) {

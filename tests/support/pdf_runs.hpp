@@ -18,7 +18,6 @@
 #include "paper/booklet_run.hpp"
 #include "paper/coupon.hpp"
 #include "posix/posix_disk.hpp"
-#include "records/due_dates.hpp"
 #include "support/fakes.hpp"
 #include "support/memory_files.hpp"
 #include "support/test_app.hpp"
@@ -61,19 +60,6 @@ inline std::optional<std::string> marksRefusalOf(PaperKind paper, SheetChoice sh
                     std::move(scanLine));
   const PrinterStream stream(port);
   return runMarksRefusal(stream, setup, booklet, {paper, true, 1, 0});
-}
-
-// Every coupon's payment code text, in the booklet's order.
-inline std::vector<std::string> expectedCodes(const Booklet& booklet) {
-  std::vector<std::string> codes;
-  CouponPlace place;
-  place.dueDate = booklet.startDate;
-  for (int n = 1; n <= booklet.paymentCount; ++n) {
-    place.paymentNumber = n;
-    codes.push_back(couponCodeText(booklet, place));
-    place.dueDate = nextDueDate(place.dueDate);
-  }
-  return codes;
 }
 
 }  // namespace kestrano::test
