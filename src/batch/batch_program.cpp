@@ -7,6 +7,7 @@
 #include "batch/failure_words.hpp"
 #include "batch/raw_render.hpp"
 #include "batch/run_summary.hpp"
+#include "posix/signals.hpp"
 
 namespace kestrano {
 namespace {
@@ -122,11 +123,16 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
 }
 
 // How far a batch ended from outside came: the booklets printed whole, and
-// the one whose job was given up.
-std::string interruptedText(size_t booklets, const ListOutcome& all) {
+// the one whose job was given up, with what that job may have left behind
+// (a CUPS job that may have printed all the same).
+std::string interruptedText(size_t booklets, const ListOutcome& all,
+                            const std::string& leftBehind) {
   std::string text = "ended before the batch was done: " + std::to_string(all.reached.booklets) +
                      " of " + std::to_string(booklets) + " booklets printed whole";
-  if (!all.underWay.empty()) text += "; " + all.underWay + " was dropped";
+  if (!all.underWay.empty()) {
+    text += "; " + all.underWay + " was dropped";
+    if (!leftBehind.empty()) text += ", but " + leftBehind;
+  }
   return text;
 }
 
@@ -157,6 +163,13 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
                         machine.progressOut, machine.now);
   ListOutcome all;
   RunSummary summary{static_cast<int>(booklets.size()), coupons, {}, {}};
+  // Ended from outside (a signal): the jobs the printer holds are whole,
+  // and are delivered; then how far the batch came, and the end.
+  const auto endedFromOutside = [&](const std::string& leftBehind) {
+    all.reached.booklets += printer.deliverHeld().delivered;
+    progress.clear();
+    machine.say(interruptedText(booklets.size(), all, leftBehind));
+  };
   try {
     printEveryBooklet(
         printer, setup, booklets, choices,
@@ -165,12 +178,11 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
           progress.update(done.booklets + done.held, done.coupons);
         },
         all);
+  } catch (const TerminatingSignal& signal) {
+    endedFromOutside(signal.leftBehind);
+    throw;
   } catch (...) {
-    // Ended from outside (a signal): the jobs the printer holds are whole,
-    // and are delivered; then how far the batch came, and the end.
-    all.reached.booklets += printer.deliverHeld().delivered;
-    progress.clear();
-    machine.say(interruptedText(booklets.size(), all));
+    endedFromOutside("");
     throw;
   }
   progress.clear();

@@ -102,34 +102,25 @@ CupsOutcome CupsJob::finish() {
     state_ = State::finished;
     outcome_ = outcome;
   }
-  // A signal ended the wait: the job is cancelled by now, and the program ends.
+  // A signal ended the wait: the program ends, and says what the job may have left.
   if (const int signal = pendingTerminatingSignal(); signal != 0 && outcome != CupsOutcome::done)
-    throw TerminatingSignal{signal};
+    throw TerminatingSignal{signal, leftBehind_};
   return outcome;
 }
 
+// A job that failed has at most part of its document, or was never answered
+// for: it must not print. The connection that carried it is closed before
+// it is cancelled, which already ends the document.
 CupsOutcome CupsJob::submit() {
-  int id = 0;
+  JobSent sent;
   CupsOutcome outcome = CupsOutcome::done;
   runWatched(settings_.keyPressed, [&](CupsWatch* watch) {
-    outcome = send(id, watch);
-    if (outcome != CupsOutcome::done && id != 0) cancel(id);
+    outcome = send(sent, watch);
+    if (outcome != CupsOutcome::done) leftBehind_ = cancelFailedJob(sent, settings_);
   });
-  if (outcome == CupsOutcome::done) jobId_ = id;
+  if (outcome == CupsOutcome::done) jobId_ = sent.id;
+  if (!leftBehind_.empty()) message_ += "; " + leftBehind_;
   return outcome;
-}
-
-// The job has at most part of its document, or was never answered for: it
-// must not print. The connection that carried it is closed first, which
-// already ends the document. A scheduler that did not answer is given a short
-// while only: it is most likely not there.
-void CupsJob::cancel(int id) const {
-  CupsSettings quick = settings_;
-  quick.answerSeconds = std::min(quick.answerSeconds, 1.0);
-  quick.connectMs = std::min(quick.connectMs, 1000);
-  quick.keyPressed = nullptr;
-  CupsServer again(quick);
-  if (again.http() != nullptr) cupsCancelJob2(again.http(), queue_.c_str(), id, 0);
 }
 
 CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
@@ -142,15 +133,19 @@ CupsOutcome CupsJob::refused(CupsServer& server, const CupsQueue& queue) {
   return fail(CupsOutcome::ioError, std::move(words));
 }
 
-CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
+CupsOutcome CupsJob::send(JobSent& sent, CupsWatch* watch) {
   CupsServer server(settings_, watch);
   if (server.http() == nullptr) return fail(server.failure(), server.failureMessage());
 
   const CupsQueue queue = server.findQueue(queue_);
   if (queue.outcome != CupsOutcome::done) return fail(queue.outcome, queue.message);
   queue_ = queue.name;
-  id = createJob(server);
+  sent.queue = queue_;
+  sent.title = title_;
+  sent.createAsked = true;
+  const int id = createJob(server);
   if (id == 0) return refused(server, queue);
+  sent.id = id;
 
   const char* format = format_ == CupsFormat::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
   server.startWaiting();
@@ -187,9 +182,11 @@ CupsOutcome CupsJob::send(int& id, CupsWatch* watch) {
   // answer (the last write or the wait for it failed) is a failure, though
   // libcups then records no error of its own.
   server.startWaiting();
-  ipp_t* response = httpFlushWrite(server.http()) < 0
-                        ? nullptr
-                        : cupsGetResponse(server.http(), ("/printers/" + queue_).c_str());
+  ipp_t* response = nullptr;
+  if (httpFlushWrite(server.http()) >= 0) {
+    sent.documentWhole = true;
+    response = cupsGetResponse(server.http(), ("/printers/" + queue_).c_str());
+  }
   if (response == nullptr) {
     server.noAnswer();
     return fail(server.failure(), server.failureMessage());

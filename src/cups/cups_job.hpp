@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cups/cups_cancel.hpp"
 #include "cups/cups_server.hpp"
 
 namespace kestrano {
@@ -35,9 +36,10 @@ class CupsJob {
   CupsOutcome write(const std::uint8_t* bytes, size_t count);
   // Hands the whole document to the scheduler; the first outcome stays. The
   // job counts as printed only when the scheduler has answered its last
-  // request; a job that got no answer, or a refusal, is cancelled. A
-  // terminating signal ends the wait as the key does: the job is cancelled
-  // and the signal thrown (TerminatingSignal).
+  // request; a job that got no answer, or a refusal, is cancelled, and the
+  // message says so when it may have printed all the same. A terminating
+  // signal ends the wait as the key does: the job is cancelled and the
+  // signal thrown (TerminatingSignal, with those words).
   CupsOutcome finish();
   // Drops the document; nothing reaches the scheduler.
   void abandon();
@@ -57,10 +59,9 @@ class CupsJob {
   CupsOutcome fail(CupsOutcome outcome, std::string message);
   CupsOutcome fileFailure(const char* what, int error);
   CupsOutcome submit();
-  CupsOutcome send(int& id, CupsWatch* watch);
+  CupsOutcome send(JobSent& sent, CupsWatch* watch);
   int createJob(CupsServer& server) const;
   CupsOutcome refused(CupsServer& server, const CupsQueue& queue);
-  void cancel(int id) const;
   void closeFile();
 
   std::string queue_;
@@ -75,6 +76,7 @@ class CupsJob {
   std::uint64_t size_ = 0;
   int jobId_ = 0;
   int fileCode_ = 0;
+  std::string leftBehind_;  // what a failed job may have left at the scheduler
 };
 
 // The most bytes of a job's title that a scheduler takes (a longer one is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <string>
 #include <string_view>
 
 namespace kestrano {
@@ -9,6 +10,9 @@ namespace kestrano {
 // the terminal is restored, and the signal ends the process.
 struct TerminatingSignal {
   int number;
+  // What the operation it cut short may have left behind (a print job that
+  // may have printed all the same), in words for the user; empty when nothing.
+  std::string leftBehind = {};
 };
 
 // SIGTERM, SIGHUP and SIGINT are noted and wake the waits; the operation in

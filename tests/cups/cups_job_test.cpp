@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <regex>
 
 #include "cups/cups_queue.hpp"
 #include "rules/device_error.hpp"
@@ -457,6 +458,94 @@ TEST_F(CupsJobTest, AJobTheSchedulerStopsTakingOrAnsweringFailsAndIsNotPrinted) 
     EXPECT_EQ(cups_->tool("lpstat", "-W not-completed -o"), "");
   }
   EXPECT_TRUE(cups_->received().empty());
+}
+
+// The number in the message's "job coupons-N may have printed", 0 when it has none.
+int mayHavePrinted(const std::string& message) {
+  std::smatch found;
+  const std::regex words(
+      "job coupons-([0-9]+) may have printed \\(lpstat -W completed -o coupons shows whether it "
+      "did\\)");
+  return std::regex_search(message, found, words) ? std::stoi(found[1]) : 0;
+}
+
+TEST_F(CupsJobTest, AnAnswerLostOrFailedAfterARequestLeavesNoJobUntold) {
+  settings_.answerSeconds = 1;
+  struct Case {
+    const char* what;
+    const char* mode;  // the proxy's
+    int answer;        // the answer of the job's connection it loses or fails
+    bool queueHeld;    // the queue keeps the job from printing (cupsdisable)
+    CupsOutcome outcome;
+    bool printed;  // the printer got the job, and the message says it may have printed
+  };
+  // The job's connection asks for the queue (1), creates the job (2), sends the document (3).
+  const Case cases[] = {
+      {"the document's answer lost, the job printed", "lose", 3, false, CupsOutcome::timeOut, true},
+      {"the document's answer lost, the job held", "lose", 3, true, CupsOutcome::timeOut, false},
+      {"an internal error in answer to the document", "fail", 3, true, CupsOutcome::ioError, false},
+      {"the answer to Create-Job lost", "lose", 2, false, CupsOutcome::timeOut, false},
+  };
+  size_t printed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.queueHeld) {
+      ASSERT_EQ(cups_->tool("cupsdisable", "coupons"), "");
+    }
+    CupsSettings settings = settings_;
+    settings.server = cups_->proxy(c.mode, static_cast<size_t>(c.answer));
+    ASSERT_FALSE(settings.server.empty());
+    const std::string document = rawDocument(20000);
+    CupsJob job("coupons", "LOST ANSWER", CupsFormat::raw, {}, settings);
+    ASSERT_EQ(writeInPieces(job, document, 65536), CupsOutcome::done);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(job.finish(), c.outcome) << job.message();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_EQ(job.jobId(), 0);
+    if (c.outcome == CupsOutcome::ioError) {
+      EXPECT_NE(job.message().find("the scheduler failed inside (test proxy)"), std::string::npos)
+          << job.message();
+    }
+    const int id = mayHavePrinted(job.message());
+    if (c.printed) {
+      const auto received = cups_->waitForReceived(++printed, 10s);
+      ASSERT_EQ(received.size(), printed);
+      EXPECT_EQ(received.back(), document);
+      ASSERT_GT(id, 0) << job.message();
+      EXPECT_NE(cups_->tool("lpstat", "-W completed -o coupons")
+                    .find("coupons-" + std::to_string(id) + " "),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(id, 0) << job.message();
+      EXPECT_EQ(job.message().find("may be left"), std::string::npos) << job.message();
+    }
+    // Whatever the scheduler holds of a job that did not print was cancelled.
+    EXPECT_EQ(cups_->tool("lpstat", "-W not-completed -o"), "");
+    if (c.queueHeld) {
+      ASSERT_EQ(cups_->tool("cupsenable", "coupons"), "");
+    }
+  }
+  EXPECT_EQ(cups_->received().size(), printed);
+}
+
+TEST_F(CupsJobTest, AJobMadeByALostCreateJobThatCannotBeCancelledIsTold) {
+  CupsSettings settings = settings_;
+  settings.answerSeconds = 1;
+  settings.server = cups_->proxy("lose", 2);
+  ASSERT_FALSE(settings.server.empty());
+  CupsJob job("coupons", "NEVER NUMBERED", CupsFormat::raw, {}, settings);
+  ASSERT_EQ(writeInPieces(job, rawDocument(2000), 65536), CupsOutcome::done);
+  auto finished = std::async(std::launch::async, [&] { return job.finish(); });
+  // The job is made and its number lost; the scheduler is gone before it is looked for.
+  ASSERT_TRUE(waitUntil([&] { return cups_->tool("lpstat", "-W not-completed -o") != ""; }, 900ms));
+  ASSERT_TRUE(cups_->pauseScheduler());
+  ASSERT_EQ(finished.wait_for(6s), std::future_status::ready);
+  EXPECT_EQ(finished.get(), CupsOutcome::timeOut);
+  EXPECT_NE(job.message().find("; a job titled \"NEVER NUMBERED\" may be left at the print queue "
+                               "coupons without a document (lpstat -o coupons shows it"),
+            std::string::npos)
+      << job.message();
+  ASSERT_TRUE(cups_->killScheduler());
 }
 
 TEST_F(CupsJobTest, ASchedulerKilledWhileItIsWaitedForFailsAtOnce) {

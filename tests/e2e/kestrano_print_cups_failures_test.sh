@@ -83,6 +83,22 @@ expect_failure "a cent sign in an account" $'cent.csv booklet 1 (A\xc2\xa21): th
 if LC_ALL=C grep -q $'\x9b' "$E2E_DIR/err"; then fail "byte 0x9B on standard error: $(od -c "$E2E_DIR/err")"; fi
 if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f]' "$E2E_DIR/err"; then fail "a control byte on standard error"; fi
 
+# A job the scheduler printed, whose last answer was lost, is not taken for
+# one that did not print: the line names the job and how to look at it.
+may_have_printed='job coupons-[0-9]+ may have printed \(lpstat -W completed -o coupons shows whether it did\)'
+for dest in cups-raw:coupons cups:coupons; do
+  jobs_before=$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)
+  stalling_proxy_start lose 3  # the job's connection: the queue, Create-Job, the document
+  CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_batch --printer "$dest" a.bk b.bk
+  expect_failure "$dest, the document's answer lost" "kestrano-print: a.bk: the printer did not answer (Device Timeout): "
+  grep -qE "; $may_have_printed; no booklet before it printed\$" "$E2E_DIR/err" ||
+    fail "$dest, the document's answer lost: $(cat "$E2E_DIR/err")"
+  raw_listener_wait_for $((jobs_before + 1))  # it did print
+  id=$(grep -oE 'job coupons-[0-9]+' "$E2E_DIR/err" | grep -oE '[0-9]+$')
+  lpstat -h "$PRIVATE_CUPS_SOCKET" -W completed -o coupons | grep -q "^coupons-$id " ||
+    fail "$dest: no completed job $id: $(lpstat -h "$PRIVATE_CUPS_SOCKET" -W completed -o coupons)"
+done
+
 # print_signalled SIGNAL READY ARGS...: kestrano-print run with ARGS in the
 # test's folder is sent SIGNAL once the shell words READY hold (looked at
 # every 10 ms, for up to 10 s), and killed if it has not ended 5 s later;
@@ -122,12 +138,23 @@ export KESTRANO_CUPS_TIMEOUT=600
 # The signal while the job's answer is waited for, the scheduler stalled amid
 # it: the job is cancelled, and the line says how far the batch came.
 for dest in cups-raw:coupons cups:coupons; do
+  jobs_before=$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)
   stalling_proxy_start stall 3000
   CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_signalled INT 'sleep 0.5' --printer "$dest" a.bk b.bk
   expect_signalled "$dest, INT, a stalled scheduler" 2 \
     "ended before the batch was done: 0 of 2 booklets printed whole; a\.bk was dropped"
-  expect_nothing_left "$dest, INT, a stalled scheduler"
+  [ -z "$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)" ] || fail "$dest, INT: a job is left to print"
+  [ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -eq "$jobs_before" ] || fail "$dest, INT: the job printed"
 done
+
+# The signal after the job printed and while its answer is waited for: the
+# line says it may have printed.
+jobs_before=$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)
+stalling_proxy_start lose 3
+CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_signalled TERM \
+  '[ "$(find "$RAW_LISTENER_DIR" -name "*.bin" | wc -l)" -gt "$jobs_before" ]' --printer cups-raw:coupons a.bk b.bk
+expect_signalled "TERM, the document's answer lost" 15 \
+  "ended before the batch was done: 0 of 2 booklets printed whole; a\.bk was dropped, but $may_have_printed"
 
 # The scheduler stopped with SIGSTOP: the time-out; each terminating signal
 # ends that wait at once, with how far the batch came; then the scheduler is killed.

@@ -171,8 +171,8 @@ bool PrivateCups::killScheduler() {
   return command("kill-scheduler") == "killed";
 }
 
-std::string PrivateCups::proxy(const std::string& mode, size_t bytes) {
-  const std::string port = command("proxy " + mode + " " + std::to_string(bytes));
+std::string PrivateCups::proxy(const std::string& mode, size_t count) {
+  const std::string port = command("proxy " + mode + " " + std::to_string(count));
   if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos) return "";
   return "127.0.0.1:" + port;
 }

@@ -42,10 +42,12 @@ class PrivateCups {
   bool pauseScheduler();
   // Ends the scheduler with SIGKILL, paused or not.
   bool killScheduler();
-  // A proxy in front of the scheduler that passes `bytes` of each connection,
-  // then stalls ("stall") or cuts ("cut") it: its server name (127.0.0.1:PORT),
-  // empty when it did not start.
-  std::string proxy(const std::string& mode, size_t bytes);
+  // A proxy in front of the scheduler that fails part-way, by `mode`: passes
+  // `count` bytes of each connection, then stalls ("stall") or cuts ("cut")
+  // it; swallows ("lose") the `count`-th answer of a connection, or answers
+  // it with an IPP internal error ("fail"), once (see stalling_proxy.py). Its server name
+  // (127.0.0.1:PORT), empty when it did not start.
+  std::string proxy(const std::string& mode, size_t count);
 
  private:
   bool readLine(std::string& line, std::chrono::milliseconds limit);

@@ -16,9 +16,11 @@
 #   private_cups_stop_scheduler   stops cupsd only (its folder stays)
 #   private_cups_pause_scheduler  stops cupsd with SIGSTOP: it takes connections and never answers
 #   private_cups_kill_scheduler   ends cupsd with SIGKILL (paused or not)
-#   stalling_proxy_start MODE BYTES
-#                          a proxy in front of cupsd that passes BYTES of each connection,
-#                          then stalls or cuts it (stalling_proxy.py); sets STALLING_PROXY_PORT
+#   stalling_proxy_start MODE COUNT
+#                          a proxy in front of cupsd that fails part-way (stalling_proxy.py):
+#                          stalls or cuts each connection after COUNT bytes, or loses or
+#                          fails the COUNT-th answer of a connection, once; sets
+#                          STALLING_PROXY_PORT
 #   private_cups_stop      stops what was started, by pid, and removes the folder
 #   private_cups_tool NAME  the path of a CUPS tool (cupsd, lpadmin, cupsreject, ...):
 #                          on PATH, else in /usr/sbin or /sbin, where a normal user's PATH
@@ -29,7 +31,7 @@
 # Run as `private_cups.sh serve [QUEUE...]`, it starts both, adds the queues,
 # prints KEY=VALUE lines for the variables above and then "ready". It reads
 # commands on its standard input ("stop-scheduler", answered "stopped";
-# "pause-scheduler", answered "paused"; "kill-scheduler", answered "killed"; "proxy MODE BYTES", answered with the
+# "pause-scheduler", answered "paused"; "kill-scheduler", answered "killed"; "proxy MODE COUNT", answered with the
 # proxy's port) and
 # stops everything when that input closes, so a test process that dies for
 # any reason leaves nothing running.

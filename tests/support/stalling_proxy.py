@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
 """A proxy in front of a CUPS scheduler's socket that fails part-way, for tests.
 
-Usage: stalling_proxy.py UPSTREAM_SOCKET PORT_FILE MODE BYTES
+Usage: stalling_proxy.py UPSTREAM_SOCKET PORT_FILE MODE COUNT
 
 Listens on a free 127.0.0.1 port (written to PORT_FILE once it accepts) and
-joins each connection to the scheduler's socket file. The first BYTES bytes
-the client sends on a connection pass; then, by MODE:
-  stall  nothing more is read from the client or passed on, and the
+joins each connection to the scheduler's socket file. By MODE:
+  stall  the first COUNT bytes the client sends on a connection pass; then
+         nothing more is read from the client or passed on, and the
          connection stays open: a scheduler that stopped reading mid-document
-  cut    both sides are closed: a scheduler that dropped the connection
-The scheduler's answers always pass. SIGTERM ends it.
+  cut    the first COUNT bytes pass; then both sides are closed: a scheduler
+         that dropped the connection
+  lose   every request passes whole; the COUNT-th answer of a connection is
+         swallowed, with all that follows on it, and the connection stays
+         open: a scheduler that acted on a request whose answer never came
+  fail   as lose, but in place of the COUNT-th answer the client gets an IPP
+         answer of status server-error-internal-error
+In lose and fail modes that happens once: the connections after it pass.
+The scheduler's answers pass otherwise. SIGTERM ends it.
 """
 
+import re
 import socket
 import sys
 import threading
@@ -19,18 +27,88 @@ import threading
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 from loopback_server import serve  # noqa: E402 (beside this script)
 
+MODES = ("stall", "cut", "lose", "fail")
+
+# The status line that begins a final answer (1xx answers are interim).
+FINAL_ANSWER = re.compile(rb"(?:^|(?<=\n))HTTP/1\.[01] [2-5][0-9][0-9] ")
+
+
+def ipp_attribute(tag: int, name: bytes, value: bytes) -> bytes:
+    return (bytes([tag]) + len(name).to_bytes(2, "big") + name +
+            len(value).to_bytes(2, "big") + value)
+
+
+def internal_error(version: bytes, request_id: bytes) -> bytes:
+    """An HTTP answer carrying an IPP server-error-internal-error."""
+    body = (version + (0x0500).to_bytes(2, "big") + request_id + b"\x01" +
+            ipp_attribute(0x47, b"attributes-charset", b"utf-8") +
+            ipp_attribute(0x48, b"attributes-natural-language", b"en") +
+            ipp_attribute(0x41, b"status-message", b"the scheduler failed inside (test proxy)") +
+            b"\x03")
+    head = (b"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+            b"Content-Length: %d\r\n\r\n" % len(body))
+    return head + body
+
+
+def ipp_header(answer: bytes):
+    """The version and request id of an answer's IPP body, once they are in."""
+    end = answer.find(b"\r\n\r\n")
+    if end < 0:
+        return None
+    body = answer[end + 4:]
+    if b"chunked" in answer[:end].lower():
+        line = body.find(b"\r\n")
+        if line < 0:
+            return None
+        body = body[line + 2:]
+    if len(body) < 8:
+        return None
+    return body[0:2], body[4:8]
+
 
 def main() -> int:
-    if len(sys.argv) != 5 or sys.argv[3] not in ("stall", "cut"):
+    if len(sys.argv) != 5 or sys.argv[3] not in MODES:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    upstream_path, port_file, mode, limit = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    upstream_path, port_file, mode, count = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     held = []  # stalled connections stay open until the proxy ends
+    once = threading.Lock()
+    spent = []  # the lose or fail mode has acted
 
     def answers(up: socket.socket, client: socket.socket) -> None:
+        seen = 0
         try:
             while block := up.recv(65536):
-                client.sendall(block)
+                if mode not in ("lose", "fail") or spent:
+                    client.sendall(block)
+                    continue
+                at = None
+                for match in FINAL_ANSWER.finditer(block):
+                    seen += 1
+                    if seen == count:
+                        at = match.start()
+                        break
+                if at is None:
+                    client.sendall(block)
+                    continue
+                with once:
+                    if spent:
+                        client.sendall(block)
+                        continue
+                    spent.append(True)
+                client.sendall(block[:at])
+                answer = block[at:]
+                while mode == "fail" and ipp_header(answer) is None:
+                    more = up.recv(65536)
+                    if not more:
+                        return
+                    answer += more
+                if mode == "fail":
+                    client.sendall(internal_error(*ipp_header(answer)))
+                while up.recv(65536):  # the rest of the scheduler's words are swallowed
+                    pass
+                held.append((client, up))
+                return
         except OSError:
             pass
 
@@ -39,9 +117,11 @@ def main() -> int:
         up.connect(upstream_path)
         threading.Thread(target=answers, args=(up, client), daemon=True).start()
         passed = 0
+        limit = count if mode in ("stall", "cut") else None
         try:
-            while passed < limit:
-                block = client.recv(min(65536, limit - passed))
+            while limit is None or passed < limit:
+                want = 65536 if limit is None else min(65536, limit - passed)
+                block = client.recv(want)
                 if not block:
                     up.close()
                     return
