@@ -626,5 +626,24 @@ TEST_F(CupsJobTest, TheStopKeyEndsAnyWaitForTheSchedulerWithinAFifthOfASecond) {
     }
   }
 }
+TEST_F(CupsJobTest, TheStopKeyBetweenBlocksToASchedulerThatTakesThemFastEndsTheJobUnprinted) {
+  CupsSettings settings = settings_;
+  settings.answerSeconds = 20;
+  // 12.8 MB a second, steadily: no wait of libcups' lasts long enough to look at the key.
+  settings.server = cups_->proxy("pace", 262144);
+  ASSERT_FALSE(settings.server.empty());
+  auto key = std::make_shared<TimedKey>(1s);
+  settings.keyPressed = [key] { return (*key)(); };
+  CupsJob job("coupons", "STOPPED AMID BLOCKS", CupsFormat::raw, {}, settings);
+  ASSERT_EQ(writeInPieces(job, rawDocument(40 << 20), 1 << 20), CupsOutcome::done);
+  EXPECT_EQ(job.finish(), CupsOutcome::stopped) << job.message();
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(key->seen());
+  EXPECT_LT(ended - key->due(), 200ms);
+  EXPECT_EQ(job.jobId(), 0);
+  EXPECT_EQ(cups_->tool("lpstat", "-W not-completed -o"), "");
+  EXPECT_TRUE(cups_->received().empty());
+}
+
 }  // namespace
 }  // namespace kestrano

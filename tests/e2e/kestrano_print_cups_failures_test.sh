@@ -156,6 +156,20 @@ CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_signalled TERM \
 expect_signalled "TERM, the document's answer lost" 15 \
   "ended before the batch was done: 0 of 2 booklets printed whole; a\.bk was dropped, but $may_have_printed"
 
+# A scheduler that takes the document fast and steadily, never silent long
+# enough for a wait to look at the clock (41 MB at 12.8 MB/s): the signal
+# between two of its blocks ends the job, which is cancelled, not printed.
+printf '"LONG LOAN","L-1",10,32767,"01/15/91"\r\n0,0,0,0,0\r\n"10.00","","","","",""\r\n' >"$E2E_DIR/long.bk"
+jobs_before=$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)
+stalling_proxy_start pace 262144
+# Ready once the scheduler's request file holds a tenth of the document.
+CUPS_SERVER=127.0.0.1:$STALLING_PROXY_PORT print_signalled TERM \
+  '[ -n "$(find "$PRIVATE_CUPS_DIR/spool" -maxdepth 1 -type f -size +4M)" ]' --printer cups-raw:coupons long.bk
+expect_signalled "TERM amid the document's blocks" 15 \
+  "ended before the batch was done: 0 of 1 booklets printed whole; long\.bk was dropped"
+[ -z "$(lpstat -h "$PRIVATE_CUPS_SOCKET" -W not-completed -o)" ] || fail "a job is left to print"
+[ "$(find "$RAW_LISTENER_DIR" -name '*.bin' | wc -l)" -eq "$jobs_before" ] || fail "the cut job printed"
+
 # The scheduler stopped with SIGSTOP: the time-out; each terminating signal
 # ends that wait at once, with how far the batch came; then the scheduler is killed.
 private_cups_pause_scheduler

@@ -44,8 +44,9 @@ class PrivateCups {
   bool killScheduler();
   // A proxy in front of the scheduler that fails part-way, by `mode`: passes
   // `count` bytes of each connection, then stalls ("stall") or cuts ("cut")
-  // it; swallows ("lose") the `count`-th answer of a connection, or answers
-  // it with an IPP internal error ("fail"), once (see stalling_proxy.py). Its server name
+  // it; passes `count` bytes each 20 ms ("pace"); swallows ("lose") the
+  // `count`-th answer of a connection, or answers it with an IPP internal
+  // error ("fail"), once (see stalling_proxy.py). Its server name
   // (127.0.0.1:PORT), empty when it did not start.
   std::string proxy(const std::string& mode, size_t count);
 

@@ -18,9 +18,9 @@
 #   private_cups_kill_scheduler   ends cupsd with SIGKILL (paused or not)
 #   stalling_proxy_start MODE COUNT
 #                          a proxy in front of cupsd that fails part-way (stalling_proxy.py):
-#                          stalls or cuts each connection after COUNT bytes, or loses or
-#                          fails the COUNT-th answer of a connection, once; sets
-#                          STALLING_PROXY_PORT
+#                          stalls or cuts each connection after COUNT bytes, passes COUNT
+#                          bytes each 20 ms, or loses or fails the COUNT-th answer of a
+#                          connection, once; sets STALLING_PROXY_PORT
 #   private_cups_stop      stops what was started, by pid, and removes the folder
 #   private_cups_tool NAME  the path of a CUPS tool (cupsd, lpadmin, cupsreject, ...):
 #                          on PATH, else in /usr/sbin or /sbin, where a normal user's PATH

@@ -10,6 +10,8 @@ joins each connection to the scheduler's socket file. By MODE:
          connection stays open: a scheduler that stopped reading mid-document
   cut    the first COUNT bytes pass; then both sides are closed: a scheduler
          that dropped the connection
+  pace   every byte passes, at most COUNT bytes each 20 ms: a scheduler that
+         takes a document steadily, never silent for long, but slowly
   lose   every request passes whole; the COUNT-th answer of a connection is
          swallowed, with all that follows on it, and the connection stays
          open: a scheduler that acted on a request whose answer never came
@@ -23,11 +25,12 @@ import re
 import socket
 import sys
 import threading
+import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 from loopback_server import serve  # noqa: E402 (beside this script)
 
-MODES = ("stall", "cut", "lose", "fail")
+MODES = ("stall", "cut", "pace", "lose", "fail")
 
 # The status line that begins a final answer (1xx answers are interim).
 FINAL_ANSWER = re.compile(rb"(?:^|(?<=\n))HTTP/1\.[01] [2-5][0-9][0-9] ")
@@ -118,15 +121,22 @@ def main() -> int:
         threading.Thread(target=answers, args=(up, client), daemon=True).start()
         passed = 0
         limit = count if mode in ("stall", "cut") else None
+        slot, in_slot = time.monotonic(), 0  # pace: the bytes passed in this 20 ms
         try:
             while limit is None or passed < limit:
                 want = 65536 if limit is None else min(65536, limit - passed)
+                if mode == "pace":
+                    if in_slot >= count:
+                        time.sleep(max(0.0, slot + 0.02 - time.monotonic()))
+                        slot, in_slot = time.monotonic(), 0
+                    want = min(want, count - in_slot)
                 block = client.recv(want)
                 if not block:
                     up.close()
                     return
                 up.sendall(block)
                 passed += len(block)
+                in_slot += len(block)
         except OSError:
             return
         if mode == "cut":
@@ -136,8 +146,9 @@ def main() -> int:
         else:
             held.append((client, up))
 
-    # Small buffers, so that a client's writes block soon after the proxy stops reading.
-    serve(port_file, join, receive_buffer=4096)
+    # Small buffers, so that a client's writes block soon after the proxy stops
+    # reading; a paced connection's own, so that it never waits on them.
+    serve(port_file, join, receive_buffer=None if mode == "pace" else 4096)
     return 0
 
 
