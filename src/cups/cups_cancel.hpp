@@ -16,7 +16,7 @@ struct JobSent {
   std::string queue;
   std::string title;
   int id = 0;                  // the scheduler's number for it, once Create-Job was answered
-  bool createAsked = false;    // Create-Job went out (the scheduler may have made the job)
+  bool createAsked = false;    // Create-Job went out, not refused (a job may have been made)
   bool documentWhole = false;  // every byte of the document went out
 };
 

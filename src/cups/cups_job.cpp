@@ -144,7 +144,11 @@ CupsOutcome CupsJob::send(JobSent& sent, CupsWatch* watch) {
   sent.title = title_;
   sent.createAsked = true;
   const int id = createJob(server);
-  if (id == 0) return refused(server, queue);
+  if (id == 0) {
+    // A refusal made no job; silence may have made one, whose number is lost.
+    sent.createAsked = server.failure() != CupsOutcome::ioError;
+    return refused(server, queue);
+  }
   sent.id = id;
 
   const char* format = format_ == CupsFormat::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
