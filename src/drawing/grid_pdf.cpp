@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "drawing/page_drawing.hpp"
 #include "rules/cp437.hpp"
@@ -289,9 +290,15 @@ void GridPdf::writeStream(int number, std::string_view extra, std::string_view d
 }
 
 void GridPdf::startSheet(double width, double height) {
+  // Lines drawn at a place of a sheet of another size are not at that place here.
+  if (width != sheetWidth_ || height != sheetHeight_) {
+    stretches_.clear();
+    lastLines_.clear();
+  }
   sheetWidth_ = width;
   sheetHeight_ = height;
   content_.clear();
+  sheetLines_.clear();
 }
 
 namespace {
@@ -319,12 +326,13 @@ constexpr int mostSpacesInARun = 8;
 
 }  // namespace
 
-// Each line's glyphs of one kind as one run from its first glyph on, one
-// byte a glyph, each run placed by a move from the one before; the text
-// glyphs first, then the box glyphs, stretched by the font's size and a
-// horizontal scale (inside q and Q, so that the scale stays theirs).
-void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
-  const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
+// The glyphs of lines `from` to `to` - 1, each line's glyphs of one kind as
+// one run from its first glyph on, one byte a glyph, each run placed by a
+// move from the one before; the text glyphs first, then the box glyphs,
+// stretched by the font's size and a horizontal scale (inside q and Q, so
+// that the scale stays theirs).
+void GridPdf::appendLines(std::string& out, const Page& page, const CellGrid& grid, int from,
+                          int to) {
   for (const bool stretched : {false, true}) {
     const cairo_matrix_t& matrix = stretched ? font_.boxMatrix() : font_.textMatrix();
     const double baseline = stretched ? font_.boxBaseline() : font_.textBaseline();
@@ -333,7 +341,7 @@ void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
     const Kind kind = stretched ? boxGlyph : textGlyph;
     bool started = false;
     long long runX = 0, runY = 0;  // where the last run began, in thousandths of a point
-    for (int line = 0; line < lines; ++line) {
+    for (int line = from; line < to; ++line) {
       const std::string& cells = page.lines[static_cast<size_t>(line)];
       const size_t end = std::min(cells.size(), static_cast<size_t>(gridColumns));
       int pen = -1;  // the column the pen stands at, in the line's run
@@ -343,52 +351,124 @@ void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
         used_[byte] = true;
         const int at = static_cast<int>(column);
         if (!started) {
-          content_ += stretched ? "q BT\n/F " : "BT\n/F ";
-          appendNumber(content_, matrix.yy, 6);
-          content_ += " Tf\n";
+          out += stretched ? "q BT\n/F " : "BT\n/F ";
+          appendNumber(out, matrix.yy, 6);
+          out += " Tf\n";
           if (matrix.xx != matrix.yy) {
-            appendNumber(content_, 100 * matrix.xx / matrix.yy, 6);
-            content_ += " Tz\n";
+            appendNumber(out, 100 * matrix.xx / matrix.yy, 6);
+            out += " Tz\n";
           }
           started = true;
         }
         if (pen < 0) {
           const long long x = thousandths(grid.cellLeft(at));
           const long long y = thousandths(sheetHeight_ - (grid.lineTop(line) + baseline));
-          appendStep(content_, x - runX, y - runY);
-          content_ += " Td [(";
+          appendStep(out, x - runX, y - runY);
+          out += " Td [(";
           runX = x;
           runY = y;
         } else if (at - pen <= mostSpacesInARun) {
-          content_.append(static_cast<size_t>(at - pen), ' ');
+          out.append(static_cast<size_t>(at - pen), ' ');
           used_[static_cast<unsigned char>(' ')] = true;
         } else {
-          content_ += ')';
-          appendNumber(content_, -(at - pen) * cellUnits);
-          content_ += '(';
+          out += ')';
+          appendNumber(out, -(at - pen) * cellUnits);
+          out += '(';
         }
-        appendLiteral(content_, byte);
+        appendLiteral(out, byte);
         pen = at + 1;
       }
-      if (pen >= 0) content_ += ")]TJ\n";
+      if (pen >= 0) out += ")]TJ\n";
     }
-    if (started) content_ += stretched ? "ET Q\n" : "ET\n";
+    if (started) out += stretched ? "ET Q\n" : "ET\n";
   }
 }
 
-void GridPdf::endSheet() {
-  const int content = static_cast<int>(objectOffsets_.size());
+// A page's lines go in content streams of their own, which the sheet's page
+// lists in order: a stretch of lines that is as the last page at this place
+// had it (a coupon's letterhead, headings and mail block, page after page)
+// is written once and named again by every page that has it; the lines
+// between (the payment lines) are written for the page.
+void GridPdf::drawCells(const Page& page, const CellGrid& grid) {
+  const int lines = std::min(static_cast<int>(page.lines.size()), grid.lines);
+  const long long place[2] = {thousandths(grid.left), thousandths(grid.top)};
+  std::string& placeKey = key_;
+  placeKey.assign(reinterpret_cast<const char*>(place), sizeof place);
+  std::vector<std::string>& before = lastLines_[placeKey];
+  before.resize(static_cast<size_t>(lines));
+  const auto blank = [](const std::string& cells) {
+    return cells.find_first_not_of(' ') == std::string::npos;
+  };
+  const auto asBefore = [&](int line) {
+    const std::string& cells = page.lines[static_cast<size_t>(line)];
+    return cells == before[static_cast<size_t>(line)] && !blank(cells);
+  };
+  for (int from = 0; from < lines;) {
+    // A stretch: lines all as before, or all not; blank lines go with either.
+    int to = from;
+    std::optional<bool> same;
+    for (; to < lines; ++to) {
+      if (blank(page.lines[static_cast<size_t>(to)])) continue;
+      if (same && *same != asBefore(to)) break;
+      same = asBefore(to);
+    }
+    if (same) addStretch(page, grid, from, to, *same);
+    from = to;
+  }
+  for (int line = 0; line < lines; ++line)
+    before[static_cast<size_t>(line)] = page.lines[static_cast<size_t>(line)];
+}
+
+void GridPdf::addStretch(const Page& page, const CellGrid& grid, int from, int to, bool shared) {
+  std::string key;
+  if (shared) {
+    key = key_;
+    key.append(reinterpret_cast<const char*>(&from), sizeof from);
+    for (int line = from; line < to; ++line) (key += page.lines[static_cast<size_t>(line)]) += '\n';
+    if (const auto found = stretches_.find(key); found != stretches_.end()) {
+      sheetLines_.push_back(found->second);
+      return;
+    }
+  }
+  std::string& stream = lineStream_;
+  stream.clear();
+  appendLines(stream, page, grid, from, to);
+  if (stream.empty()) return;
+  const int number = static_cast<int>(objectOffsets_.size());
   objectOffsets_.push_back(0);
-  writeStream(content, "", content_, true);
+  // A few hundred bytes gain little from compression, and cost its setting up.
+  writeStream(number, "", stream, stream.size() > 256);
+  sheetLines_.push_back(number);
+  if (!shared) return;
+  if (stretches_.size() >= mostStretchesKept) stretches_.clear();
+  stretches_.emplace(std::move(key), number);
+}
+
+// The sheet's own stream holds what is drawn beside its lines (the marks),
+// after them.
+void GridPdf::endSheet() {
+  if (!content_.empty() || sheetLines_.empty()) {
+    const int content = static_cast<int>(objectOffsets_.size());
+    objectOffsets_.push_back(0);
+    writeStream(content, "", content_, true);
+    sheetLines_.push_back(content);
+  }
   const int pageObject = startObject();
   std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
   appendNumber(page, sheetWidth_);
   page += ' ';
   appendNumber(page, sheetHeight_);
-  page += "] /Resources 10 0 R /Contents " + std::to_string(content) + " 0 R >>\nendobj\n";
+  page += "] /Resources 10 0 R /Contents [";
+  for (const int stream : sheetLines_) {
+    appendInteger(page, stream);
+    page += " 0 R ";
+  }
+  page.back() = ']';
+  page += " >>\nendobj\n";
   write(page);
   pageObjects_.push_back(pageObject);
   content_.clear();
+  sheetLines_.clear();
 }
 
 // The modules as an image mask of one sample a module, painted in black: a

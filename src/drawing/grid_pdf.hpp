@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/grid_font.hpp"
@@ -55,6 +57,10 @@ class GridPdf : public PageCanvas {
   int formOf(const GlyphShape* shape);
   void writeShapeForm(int number, const GlyphShape& shape);
 
+  void appendLines(std::string& out, const Page& page, const CellGrid& grid, int from, int to);
+  void addStretch(const Page& page, const CellGrid& grid, int from, int to, bool shared);
+  static constexpr size_t mostStretchesKept = 1024;
+
   const GridFont& font_;
   ByteSink sink_;
   std::string title_;
@@ -69,6 +75,13 @@ class GridPdf : public PageCanvas {
   std::vector<std::pair<const GlyphShape*, int>> forms_;  // each shape's form object
   enum Kind : std::uint8_t { blankGlyph, textGlyph, boxGlyph };
   Kind kinds_[256] = {};  // what each byte's glyph is, from the font
+  // The streams of stretches of lines written, by their place and lines; the
+  // sheet's streams in order; each place's lines on the last page drawn there.
+  std::unordered_map<std::string, int> stretches_;
+  std::vector<int> sheetLines_;
+  std::unordered_map<std::string, std::vector<std::string>> lastLines_;
+  std::string key_;         // the place in hand
+  std::string lineStream_;  // the stream being made
 };
 
 }  // namespace kestrano
