@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "destinations/destination_check.hpp"
 #include "destinations/open_printer.hpp"
 #include "options/kestrano_command_line.hpp"
 #include "posix/installation.hpp"
@@ -12,6 +13,7 @@
 #include "screens/error_trap.hpp"
 #include "screens/screen_loop.hpp"
 #include "screens/screens.hpp"
+#include "screens/shown_paths.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/speakers.hpp"
 
@@ -39,6 +41,7 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     say(*refusal);
     return 2;
   }
+  DestinationCheck destinationCheck(line.print);  // a scheduler is asked while the screen starts
   removeStaleSaveFiles(".");
   int errorCode = 0;
   bool setupRead = false;
@@ -49,7 +52,7 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     Console console(terminal, *speaker, clock);
     StopKey stopKey(console, clock);
     PosixDisk disk;
-    auto port = openPrinter(line.print, disk, [&stopKey] { return stopKey.pressed(); });
+    auto port = openPrinterAtFirstJob(line.print, disk, [&stopKey] { return stopKey.pressed(); });
     PrinterStream printer(*port);
     App app(console, disk, printer, stopKey);
     app.booklet.fileName = line.bookletName;
@@ -58,6 +61,7 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     app.startFolder = std::filesystem::current_path(failed).string();
     if (const std::string sample = deliveredSamplePath(); std::filesystem::exists(sample, failed))
       app.deliveredSample = sample;
+    if (auto notice = destinationCheck.notice()) app.menuNotices.push_back(inCodePage(*notice));
     if (auto notice = rawDestinationScreenNotice(line.print)) app.menuNotices.push_back(*notice);
     if (auto notice = terminal.localeNotice()) app.menuNotices.push_back(*notice);
     if (line.print.destination.drawsPages()) app.scanLine = line.print.scanLine;

@@ -67,16 +67,25 @@ std::optional<std::string> cutShort(const std::string& path) {
          " bytes";
 }
 
-const DrawingModule* load() {
-  if (kestranoDrawingModule != nullptr) return kestranoDrawingModule();
+// Where the module may be, in turn: beside the program (a build tree), then
+// where the installed programs find it.
+std::vector<std::string> modulePlaces() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   const std::string folder = n > 0 ? folderOf(std::string(exe, static_cast<size_t>(n))) : ".";
-  const std::string candidates[] = {
-      folder + "/" KESTRANO_MODULE_FILE,
-      (std::filesystem::path(folder) / KESTRANO_MODULE_FROM_PROGRAM / KESTRANO_MODULE_FILE)
-          .lexically_normal()
-          .string()};
+  return {folder + "/" KESTRANO_MODULE_FILE,
+          (std::filesystem::path(folder) / KESTRANO_MODULE_FROM_PROGRAM / KESTRANO_MODULE_FILE)
+              .lexically_normal()
+              .string()};
+}
+
+std::string refusal(const std::string& failure) {
+  return "PDF pages and CUPS queues need the program's drawing module: " + failure;
+}
+
+const DrawingModule* load() {
+  if (kestranoDrawingModule != nullptr) return kestranoDrawingModule();
+  const std::vector<std::string> candidates = modulePlaces();
   std::string failure;
   for (const std::string& path : candidates) {
     if (access(path.c_str(), F_OK) != 0) continue;
@@ -94,8 +103,8 @@ const DrawingModule* load() {
       return entry();
     failure = path + " is not the drawing module";
   }
-  if (failure.empty()) failure = candidates[1] + " is not there";
-  throw DrawingError("PDF pages and CUPS queues need the program's drawing module: " + failure);
+  if (failure.empty()) failure = candidates.back() + " is not there";
+  throw DrawingError(refusal(failure));
 }
 
 }  // namespace
@@ -109,6 +118,19 @@ const DrawingModule& drawingModule() {
     module->readSignalFlag(terminatingSignalFlag());
   }
   return *module;
+}
+
+std::optional<ModuleProblem> drawingModuleProblem() {
+  if (kestranoDrawingModule != nullptr) return std::nullopt;
+  const std::vector<std::string> candidates = modulePlaces();
+  std::optional<ModuleProblem> problem;
+  for (const std::string& path : candidates) {
+    if (access(path.c_str(), F_OK) != 0) continue;
+    const auto reason = cutShort(path);
+    if (!reason) return std::nullopt;
+    problem = ModuleProblem{path, reason->substr(std::min(reason->size(), path.size() + 1))};
+  }
+  return problem.value_or(ModuleProblem{candidates.back(), "is not there"});
 }
 
 }  // namespace kestrano

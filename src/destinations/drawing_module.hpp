@@ -2,11 +2,13 @@
 
 // The PDF and CUPS destinations and the page drawing are a module of their
 // own, with cairo, FreeType, HarfBuzz, zint and libcups behind it, loaded the
-// first time a PDF or CUPS destination or a drawing is asked for: the
-// screens and a raw print run start without any of those libraries.
+// first time a PDF or CUPS port or a drawing is asked for: the screens start
+// without any of those libraries, whatever the destination (the
+// interactive program opens its port at the first job).
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/page_drawing.hpp"
@@ -34,6 +36,17 @@ struct DrawingModule {
 // beside the program (a build tree), else the installed one. Throws
 // DrawingError, naming the file, when it cannot be loaded.
 const DrawingModule& drawingModule();
+
+// Why the module could not be loaded, told without loading it: none is
+// there, or the one there is cut short. Nothing when one is there whole (or
+// linked in); dlopen may still refuse it.
+struct ModuleProblem {
+  std::string path;    // the file looked for last
+  std::string reason;  // "is not there", "is cut short: N of its M bytes"
+  // "the drawing module", the reason, then the file: a short line's words.
+  std::string words() const { return "the drawing module " + reason + " (" + path + ")"; }
+};
+std::optional<ModuleProblem> drawingModuleProblem();
 
 }  // namespace kestrano
 

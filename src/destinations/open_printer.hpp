@@ -16,4 +16,11 @@ namespace kestrano {
 std::unique_ptr<PrinterPort> openPrinter(const PrintSettings& settings, Disk& disk,
                                          std::function<bool()> keyPressed = {});
 
+// The same, except that a PDF or CUPS destination's port (and the drawing
+// module behind it) is made at its first job: a program that may never
+// print starts without them. A module that cannot be loaded refuses that
+// job's first byte with its reason (PrinterStatus::ioError).
+std::unique_ptr<PrinterPort> openPrinterAtFirstJob(const PrintSettings& settings, Disk& disk,
+                                                   std::function<bool()> keyPressed = {});
+
 }  // namespace kestrano

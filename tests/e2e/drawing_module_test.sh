@@ -63,44 +63,36 @@ for cut in 40 4096 $((size / 2)) $((size - 1)); do
   [ -z "$(ls "$E2E_DIR/out")" ] || fail "a module of $cut bytes left files: $(ls "$E2E_DIR/out")"
 done
 
-# The interactive program, given the booklet and a pdf: printer: what it
-# shows of the module, from its start or from a print of the booklet, with
-# the module's reason masked; then how it ended ("running" if it goes on),
-# into the file $1.
+# The interactive program with a pdf: printer starts without the module and
+# says on the main menu's bottom line what is wrong with it ($1: how the
+# reason begins); a print of the booklet then gives the error
+# display with the reason, the program goes on, and the booklet on the disk
+# and the folder are as they were.
 E2E_PROGRAM=$bin/kestrano
 interactive_run() {
-  local i
+  local want="Printer pdf:out: the drawing module $1" got
   e2e_stop
-  e2e_start SAMPLE --printer pdf:out
-  for i in $(seq 1 200); do
-    e2e_screen | grep -qF -e "EXIT=" -e "[Press P-E-M]" && break
-    sleep 0.05
-  done
-  if e2e_screen | grep -qF "[Press P-E-M]"; then
-    e2e_keys p
-    e2e_wait_for "(Y/N)"
-    e2e_keys y
-    e2e_wait_for "FORM TYPE AND SIZE"
-    e2e_keys 1
-  fi
-  e2e_wait_for "drawing module"
-  sleep 0.3
-  {
-    e2e_screen_joined | sed -e 's/drawing module: .*/drawing module: (its reason)/; /^$/d'
-    e2e_screen | grep -o 'EXIT=[0-9]*' || echo running
-  } >"$1"
+  e2e_start --printer pdf:out
+  e2e_wait_for "Press [1-8]"
+  got=$(e2e_row 25 | sed 's/ *$//')
+  [[ $got == "$want"* ]] || fail "$1: the main menu says '$got', not '$want...'"
+  e2e_keys q
+  e2e_wait_for "EXIT=0"
+  e2e_print_booklet 1 --printer pdf:out SAMPLE
+  e2e_wait_for "Error No. 57"
+  e2e_screen | grep -qF "the drawing module ${1%% (*}" || fail "$1: the error display has no reason"
+  e2e_keys Enter
+  e2e_wait_for "Press [1-8]"
+  e2e_keys q
+  e2e_wait_for "EXIT=0"
+  cmp "$E2E_DIR/SAMPLE.before" "$E2E_DIR/SAMPLE" || fail "$1: the booklet changed"
+  [ -z "$(ls "$E2E_DIR/out")" ] || fail "$1: the print left files: $(ls "$E2E_DIR/out")"
 }
 
 place_module missing
-interactive_run "$E2E_DIR/without"
-without=$(cat "$E2E_DIR/without")
-grep -qF "$line" <<<"$without" || fail "without the module kestrano shows: $without"
+interactive_run "is not there ($E2E_DIR/"
 for cut in 4096 $((size / 2)); do
   place_module "$cut"
-  interactive_run "$E2E_DIR/got"
-  got=$(cat "$E2E_DIR/got")
-  [ "$got" = "$without" ] || fail "a module of $cut bytes: kestrano shows"$'\n'"$got"$'\n'"and without one"$'\n'"$without"
-  e2e_screen_joined | grep -qF "$cut_line: $cut of its " || fail "a module of $cut bytes: no reason shown"
-  cmp "$E2E_DIR/SAMPLE.before" "$E2E_DIR/SAMPLE" || fail "a module of $cut bytes: the booklet changed"
+  interactive_run "is cut short: $cut of its"
 done
 echo "ok"
