@@ -7,7 +7,9 @@ interleaved rounds (ours, then the peer, round after round), medians.
      of the same sizes, each fsynced and renamed
   3. the same run with --payment-code code128, against the run without
   4. the peak memory of the 1,000-booklet run
-  5. kestrano's start-up to the main menu drawn, against a bare curses program
+  5. kestrano's start-up to the main menu drawn, against a bare curses program,
+     with each kind of destination: LPT1, pdf:, cups: and cups-raw: (a private
+     CUPS scheduler with the queue is started for this row)
   6. kestrano-print of a 32,767-coupon booklet into LPT1, against cat of the
      same bytes into a file
 
@@ -20,6 +22,7 @@ usage: speed_bench.py BUILD_DIR [ROUNDS] [--rows 5,6]
   (a Release build of kestrano and kestrano-print; --rows runs only the rows named)"""
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -95,6 +98,29 @@ class Work:
 
     def file(self, name):
         return os.path.join(self.root, name)
+
+
+@contextlib.contextmanager
+def private_scheduler(queue):
+    """A private CUPS scheduler with one raw queue (tests/support/private_cups.sh),
+    named to the programs started from here by CUPS_SERVER; stopped on leaving."""
+    script = os.path.join(SOURCE, "tests", "support", "private_cups.sh")
+    harness = subprocess.Popen(["bash", script, "serve", queue], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        for line in harness.stdout:
+            key, _, value = line.strip().partition("=")
+            if key == "PRIVATE_CUPS_SOCKET":
+                os.environ["CUPS_SERVER"] = value
+            if key == "ready":
+                break
+        else:
+            raise RuntimeError("the private CUPS scheduler did not start")
+        yield
+    finally:
+        os.environ.pop("CUPS_SERVER", None)
+        harness.stdin.close()  # the harness stops everything it started
+        harness.wait(timeout=60)
 
 
 def compile_c(work, name, source, libraries):
@@ -201,42 +227,45 @@ def main():
         timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], sizes_dir)
         sizes = [str(s) for s in folder_sizes(sizes_dir)]
 
-    rows = {k: ([], []) for k in ("single", "batch", "code128", "start", "raw")}
+    destinations = ["LPT1", "pdf:.", "cups:coupons", "cups-raw:coupons"]
+    rows = {k: ([], []) for k in ("single", "batch", "code128", "raw", *destinations)}
     memory, pdf_bytes, code_bytes = [], [], []
-    for _ in range(rounds):
-        if 1 in wanted:
-            d = work.fresh("single")
-            rows["single"][0].append(timed([printer, "--csv", work.file("one1000.csv"), "--printer", "pdf:."], d)[0])
-            rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
-                                            f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
+    with private_scheduler("coupons") if 5 in wanted else contextlib.nullcontext():
+        for _ in range(rounds):
+            if 1 in wanted:
+                d = work.fresh("single")
+                rows["single"][0].append(timed([printer, "--csv", work.file("one1000.csv"), "--printer", "pdf:."], d)[0])
+                rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
+                                                f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
 
-        # Rows 3 and 4 are measured on row 2's run.
-        if wanted & {2, 3, 4}:
-            d = work.fresh("batch")
-            wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
-            rows["batch"][0].append(wall)
-            memory.append(rss)
-            pdf_bytes.append(folder_bytes(d))
-        if 2 in wanted:
-            d = work.fresh("written")
-            rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
+            # Rows 3 and 4 are measured on row 2's run.
+            if wanted & {2, 3, 4}:
+                d = work.fresh("batch")
+                wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
+                rows["batch"][0].append(wall)
+                memory.append(rss)
+                pdf_bytes.append(folder_bytes(d))
+            if 2 in wanted:
+                d = work.fresh("written")
+                rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
 
-        if 3 in wanted:
-            d = work.fresh("code128")
-            rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
-                                             "--payment-code", "code128"], d)[0])
-            code_bytes.append(folder_bytes(d))
-            rows["code128"][1].append(rows["batch"][0][-1])
+            if 3 in wanted:
+                d = work.fresh("code128")
+                rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
+                                                 "--payment-code", "code128"], d)[0])
+                code_bytes.append(folder_bytes(d))
+                rows["code128"][1].append(rows["batch"][0][-1])
 
-        if 5 in wanted:
-            d = work.fresh("start")
-            rows["start"][0].append(startup([kestrano], d))
-            rows["start"][1].append(startup([curses], d))
+            if 5 in wanted:
+                for destination in destinations:
+                    d = work.fresh("start")
+                    rows[destination][0].append(startup([kestrano, "--printer", destination], d))
+                    rows[destination][1].append(startup([curses], d))
 
-        if 6 in wanted:
-            d = work.fresh("lpt1")
-            rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
-            rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
+            if 6 in wanted:
+                d = work.fresh("lpt1")
+                rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
+                rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
 
     print(f"{rounds} interleaved rounds, medians; every run in a fresh folder under {work.root}")
     if 1 in wanted:
@@ -251,7 +280,9 @@ def main():
         print(f"4. peak memory of the 1,000-booklet run\n    median {statistics.median(memory) / 1024:.1f} MB"
               f" (rounds {min(memory) / 1024:.1f} to {max(memory) / 1024:.1f} MB)")
     if 5 in wanted:
-        summary("5. start-up of kestrano to the main menu drawn", *rows["start"], "bare curses")
+        print("5. start-up of kestrano to the main menu drawn")
+        for destination in destinations:
+            summary(f"   --printer {destination}", *rows[destination], "bare curses")
     if 6 in wanted:
         summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
 
