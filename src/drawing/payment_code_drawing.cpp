@@ -49,12 +49,74 @@ struct Modules {
   std::vector<ModuleRun> dark;
 };
 
+bool sameRuns(const std::vector<ModuleRun>& a, const std::vector<ModuleRun>& b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(), [](const ModuleRun& x, const ModuleRun& y) {
+        return x.column == y.column && x.row == y.row && x.columns == y.columns && x.rows == y.rows;
+      });
+}
+
+// Whether the module at (row, column) is dark.
+bool darkAt(const std::vector<ModuleRun>& dark, int row, int column) {
+  return std::any_of(dark.begin(), dark.end(), [&](const ModuleRun& run) {
+    return row >= run.row && row < run.row + run.rows && column >= run.column &&
+           column < run.column + run.columns;
+  });
+}
+
+// The mask pattern a QR symbol was given, read from its format information:
+// the first five of its fifteen bits (the level, then the mask, under the
+// standard's XOR pattern) lie on row 8 from the left edge, most significant
+// first. Nothing unless they say level M, the level the codes are made at.
+std::optional<int> qrMaskOf(const std::vector<ModuleRun>& dark) {
+  int bits = 0;
+  for (int column = 0; column < 5; ++column) bits = bits << 1 | (darkAt(dark, 8, column) ? 1 : 0);
+  bits ^= 0x15;  // the top five bits of the format's XOR pattern, 101010000010010
+  constexpr int levelM = 0;
+  if (bits >> 3 != levelM) return std::nullopt;
+  return bits & 7;
+}
+
+// The dark modules of a symbol of that size as runs along each row.
+template <typename Dark>
+std::vector<ModuleRun> darkRuns(int rows, int columns, Dark dark) {
+  std::vector<ModuleRun> runs;
+  runs.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns) / 4);
+  for (int row = 0; row < rows; ++row) {
+    int first = -1;  // of the run under way
+    for (int column = 0; column <= columns; ++column) {
+      const bool isDark = column < columns && dark(row, column);
+      if (isDark && first < 0) first = column;
+      if (!isDark && first >= 0) {
+        runs.push_back({first, row, column - first, 1});
+        first = -1;
+      }
+    }
+  }
+  return runs;
+}
+
+// zint's own rows of the modules, a bit a module from the least significant
+// bit of each byte up, as zint keeps them since 2.9.
+bool encodedDark(const zint_symbol& symbol, int row, int column) {
+  return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
+}
+
 std::optional<Modules> encodeModules(const Symbology& symbology, std::string_view text) {
   if (text.empty() || !printableAscii(text)) return std::nullopt;
   // One symbol for the process, cleared for each code: making one costs zint
   // as much as encoding. Every setting is made again, since zint changes some.
   static std::mutex guard;
   static std::unique_ptr<zint_symbol, SymbolDeleter> symbol;
+  // The QR mask, chosen by zint for the first code and kept for every later
+  // one: zint scores all eight masks of a code to choose, most of a QR
+  // code's cost, and the payment code texts are short and of one shape, so
+  // that the first one's choice suits them all (any mask is a valid code).
+  static std::optional<int> qrMask;
+  // Whether zint's rows of modules are as its picture of them shows, for
+  // Code 128 and for QR: seen on the first code of each, after which the
+  // picture (a third of a QR code's cost) is no longer drawn.
+  static std::optional<bool> rowsAgree[2];
   const std::lock_guard lock(guard);
   if (!symbol) symbol.reset(ZBarcode_Create());
   if (!symbol) return std::nullopt;
@@ -67,34 +129,40 @@ std::optional<Modules> encodeModules(const Symbology& symbology, std::string_vie
   symbol->output_options = BARCODE_NO_QUIET_ZONES | OUT_BUFFER_INTERMEDIATE;
   symbol->scale = 0.5F;  // zint's scale 1 draws a module two pixels wide
   symbol->height = 1;    // Code 128: one row
-  symbol->option_1 = symbology.zintId == BARCODE_QRCODE ? 2 : -1;  // QR: level M
+  const bool isQr = symbology.zintId == BARCODE_QRCODE;
+  symbol->option_1 = isQr ? 2 : -1;  // QR: level M
   symbol->option_2 = 0;
-  symbol->option_3 = 0;
+  symbol->option_3 = isQr && qrMask ? (*qrMask + 1) << 8 : 0;  // zint takes the mask plus one
+  std::optional<bool>& agree = rowsAgree[isQr ? 1 : 0];
+  const bool drawPicture = agree != true;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (ZBarcode_Encode(symbol.get(), bytes, static_cast<int>(text.size())) >= ZINT_ERROR ||
-      ZBarcode_Buffer(symbol.get(), 0) >= ZINT_ERROR || !symbol->bitmap) {
+      (drawPicture && (ZBarcode_Buffer(symbol.get(), 0) >= ZINT_ERROR || !symbol->bitmap))) {
     symbol.reset(ZBarcode_Create());  // clearing keeps only what a whole code wrote
     return std::nullopt;
   }
   Modules modules;
   modules.columns = symbol->width;
-  modules.rows = symbology.zintId == BARCODE_QRCODE ? symbol->rows : 1;
-  if (modules.columns <= 0 || symbol->bitmap_width != modules.columns ||
-      symbol->bitmap_height != modules.rows) {
-    return std::nullopt;  // not one pixel a module: nothing here can be trusted
+  modules.rows = isQr ? symbol->rows : 1;
+  if (modules.columns <= 0 || modules.columns > 8 * 144 || modules.rows > 200) return std::nullopt;
+  const zint_symbol& encoded = *symbol;
+  modules.dark = darkRuns(modules.rows, modules.columns, [&encoded](int row, int column) {
+    return encodedDark(encoded, row, column);
+  });
+  if (drawPicture) {
+    if (symbol->bitmap_width != modules.columns || symbol->bitmap_height != modules.rows)
+      return std::nullopt;  // not one pixel a module: nothing here can be trusted
+    const auto* pixel = reinterpret_cast<const char*>(symbol->bitmap);
+    const int columns = modules.columns;
+    std::vector<ModuleRun> pictured =
+        darkRuns(modules.rows, columns, [pixel, columns](int row, int column) {
+          return pixel[static_cast<size_t>(row) * static_cast<size_t>(columns) +
+                       static_cast<size_t>(column)] == '1';
+        });
+    if (!agree) agree = sameRuns(pictured, modules.dark);
+    modules.dark = std::move(pictured);
   }
-  const auto* pixel = reinterpret_cast<const char*>(symbol->bitmap);
-  for (int row = 0; row < modules.rows; ++row, pixel += modules.columns) {
-    for (int column = 0; column < modules.columns;) {
-      if (pixel[column] != '1') {
-        ++column;
-        continue;
-      }
-      const int first = column;
-      while (column < modules.columns && pixel[column] == '1') ++column;
-      modules.dark.push_back({first, row, column - first, 1});
-    }
-  }
+  if (isQr && !qrMask) qrMask = qrMaskOf(modules.dark);
   return modules;
 }
 
@@ -270,6 +338,11 @@ std::optional<PaymentCodeSymbol> PaymentCodeSymbol::encode(PaymentCodeKind kind,
     symbol.textUsable_ = TextFont::shared(style).layOut(text, symbol.text_, symbol.line_);
   }
   return symbol;
+}
+
+std::optional<int> PaymentCodeSymbol::qrMask() const {
+  if (kind_ != PaymentCodeKind::qr) return std::nullopt;
+  return qrMaskOf(dark_);
 }
 
 std::optional<PaymentCodeSize> PaymentCodeSymbol::minimumSize(bool withText) const {

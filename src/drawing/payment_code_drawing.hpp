@@ -61,6 +61,11 @@ class PaymentCodeSymbol {
   static std::optional<PaymentCodeSymbol> encode(PaymentCodeKind kind, std::string_view text,
                                                  const PaymentCodeStyle& style = {});
 
+  // A QR symbol's mask pattern (0 to 7), as its format information says;
+  // nothing for another symbology. Every QR symbol of a process has the
+  // mask that zint chose for its first.
+  std::optional<int> qrMask() const;
+
   // The smallest box that holds it, quiet zones and text included; nothing
   // when its text's font cannot be used. Without its text, a Code 128's bars
   // alone (a scanner needs no text).

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,40 @@ TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
             status),
         typicalText + "\n");
   }
+}
+
+// zint's choice of a QR mask, among all eight, is made for the first code and
+// kept: every later code, of any size, has that mask, stays at level M (as
+// its format information says) and reads back whole.
+TEST(PaymentCodeDrawing, QrCodesKeepTheFirstCodesMaskAtLevelMAndReadBack) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 10; ++i) {
+    texts.push_back(paymentCodeText({"ACCT-" + std::to_string(1000 + 37 * i), std::to_string(i),
+                                     "$" + std::to_string(50 + 13 * i) + ".25",
+                                     (i < 10 ? "0" : "") + std::to_string(i) + "/15/91"}));
+  }
+  texts.push_back(escapedText());
+  texts.push_back(longAccountText());
+  std::optional<int> first;
+  test::TempDir dir;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto symbol = PaymentCodeSymbol::encode(PaymentCodeKind::qr, text);
+    ASSERT_TRUE(symbol);
+    const std::optional<int> mask = symbol->qrMask();
+    ASSERT_TRUE(mask) << "the format information does not say level M";
+    if (!first) first = mask;
+    EXPECT_EQ(mask, first);
+
+    const Picture picture(PaymentCodeKind::qr, text, {12, 12, 96, 96});
+    ASSERT_EQ(picture.drawing.status, PaymentCodeStatus::drawn);
+    const std::string png = dir.file("qr.png");
+    ASSERT_EQ(cairo_surface_write_to_png(picture.surface.get(), png.c_str()), CAIRO_STATUS_SUCCESS);
+    int status = 0;
+    EXPECT_EQ(run("zbarimg --raw -q -Sdisable -Sqrcode.enable '" + png + "'", status), text + "\n");
+  }
+  EXPECT_EQ(PaymentCodeSymbol::encode(PaymentCodeKind::code128, typicalText)->qrMask(),
+            std::nullopt);
 }
 
 TEST(PaymentCodeDrawing, NoneDrawsNothingAndNeedsNoRoom) {
