@@ -6,12 +6,13 @@ interleaved rounds (ours, then the peer, round after round), medians.
   2. 1,000 booklets of 12 coupons from CSV to pdf:, against writing 1,000 files
      of the same sizes, each fsynced and renamed
   3. the same run with --payment-code code128, against the run without
-  4. the peak memory of the 1,000-booklet run
+  4. the peak memory of the 1,000-booklet run, and of rows 3 and 7's runs
   5. kestrano's start-up to the main menu drawn, against a bare curses program,
      with each kind of destination: LPT1, pdf:, cups: and cups-raw: (a private
      CUPS scheduler with the queue is started for this row)
   6. kestrano-print of a 32,767-coupon booklet into LPT1, against cat of the
      same bytes into a file
+  7. row 2's run with --payment-code qr, against the run without
 
 Every run writes into a folder of its own, made for it: a folder emptied or
 deleted just before would leave ext4 with inodes it does not reuse for
@@ -185,15 +186,21 @@ def summary(name, ours, peer, peer_name, unit=1000, unit_name="ms"):
           f" (rounds {min(ratios):.2f} to {max(ratios):.2f}x)")
 
 
+def code_summary(number, code, rows, code_bytes, pdf_bytes):
+    summary(f"{number}. the same run with --payment-code {code}", *rows[code], "without")
+    print(f"    PDF bytes: {statistics.median(code_bytes[code]) / 1e6:.2f} MB with {code},"
+          f" {statistics.median(pdf_bytes) / 1e6:.2f} MB without")
+
+
 def arguments():
     parser = argparse.ArgumentParser(usage=__doc__.split("usage: ")[1])
     parser.add_argument("build")
     parser.add_argument("rounds", nargs="?", type=int, default=7)
-    parser.add_argument("--rows", default="1,2,3,4,5,6",
+    parser.add_argument("--rows", default="1,2,3,4,5,6,7",
                         type=lambda text: {int(row) for row in text.split(",")})
     options = parser.parse_args()
-    if not options.rows <= {1, 2, 3, 4, 5, 6}:
-        parser.error("the rows are 1 to 6")
+    if not options.rows <= {1, 2, 3, 4, 5, 6, 7}:
+        parser.error("the rows are 1 to 7")
     return options
 
 
@@ -228,8 +235,9 @@ def main():
         sizes = [str(s) for s in folder_sizes(sizes_dir)]
 
     destinations = ["LPT1", "pdf:.", "cups:coupons", "cups-raw:coupons"]
-    rows = {k: ([], []) for k in ("single", "batch", "code128", "raw", *destinations)}
-    memory, pdf_bytes, code_bytes = [], [], []
+    rows = {k: ([], []) for k in ("single", "batch", "code128", "qr", "raw", *destinations)}
+    memory, pdf_bytes = [], []
+    code_bytes, code_memory = {"code128": [], "qr": []}, {"code128": [], "qr": []}
     with private_scheduler("coupons") if 5 in wanted else contextlib.nullcontext():
         for _ in range(rounds):
             if 1 in wanted:
@@ -238,8 +246,8 @@ def main():
                 rows["single"][1].append(timed(["/bin/sh", "-c", f"exec {TEXTTOPDF} 1 bench run 1 '{TEXT_OPTIONS}' "
                                                 f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
 
-            # Rows 3 and 4 are measured on row 2's run.
-            if wanted & {2, 3, 4}:
+            # Rows 3, 4 and 7 are measured against row 2's run.
+            if wanted & {2, 3, 4, 7}:
                 d = work.fresh("batch")
                 wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
                 rows["batch"][0].append(wall)
@@ -249,12 +257,15 @@ def main():
                 d = work.fresh("written")
                 rows["batch"][1].append(timed([writer, d, *sizes], d)[0])
 
-            if 3 in wanted:
-                d = work.fresh("code128")
-                rows["code128"][0].append(timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
-                                                 "--payment-code", "code128"], d)[0])
-                code_bytes.append(folder_bytes(d))
-                rows["code128"][1].append(rows["batch"][0][-1])
+            for row, code in ((3, "code128"), (7, "qr")):
+                if row in wanted:
+                    d = work.fresh(code)
+                    wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
+                                       "--payment-code", code], d)
+                    rows[code][0].append(wall)
+                    rows[code][1].append(rows["batch"][0][-1])
+                    code_bytes[code].append(folder_bytes(d))
+                    code_memory[code].append(rss)
 
             if 5 in wanted:
                 for destination in destinations:
@@ -273,18 +284,22 @@ def main():
     if 2 in wanted:
         summary("2. 1,000 booklets of 12 coupons from CSV to pdf:", *rows["batch"], "1,000 files fsynced+renamed")
     if 3 in wanted:
-        summary("3. the same run with --payment-code code128", *rows["code128"], "without")
-        print(f"    PDF bytes: {statistics.median(code_bytes) / 1e6:.2f} MB with code128,"
-              f" {statistics.median(pdf_bytes) / 1e6:.2f} MB without")
+        code_summary("3", "code128", rows, code_bytes, pdf_bytes)
     if 4 in wanted:
-        print(f"4. peak memory of the 1,000-booklet run\n    median {statistics.median(memory) / 1024:.1f} MB"
-              f" (rounds {min(memory) / 1024:.1f} to {max(memory) / 1024:.1f} MB)")
+        print("4. peak memory of the 1,000-booklet run")
+        for name, peaks in (("without a code", memory), ("code128", code_memory["code128"]),
+                            ("qr", code_memory["qr"])):
+            if peaks:
+                print(f"    {name:15} median {statistics.median(peaks) / 1024:.1f} MB"
+                      f" (rounds {min(peaks) / 1024:.1f} to {max(peaks) / 1024:.1f} MB)")
     if 5 in wanted:
         print("5. start-up of kestrano to the main menu drawn")
         for destination in destinations:
             summary(f"   --printer {destination}", *rows[destination], "bare curses")
     if 6 in wanted:
         summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
+    if 7 in wanted:
+        code_summary("7", "qr", rows, code_bytes, pdf_bytes)
 
 if __name__ == "__main__":
     main()
