@@ -3,9 +3,9 @@
 #include <exception>
 #include <utility>
 
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 #include "drawing/page_drawing.hpp"
-#include "drawing/scan_line_drawing.hpp"
+#include "marks/scan_line_drawing.hpp"
 #include "pages/coupon_slots.hpp"
 #include "paper/coupon_layout.hpp"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "destinations/document_sink.hpp"
-#include "drawing/payment_code_drawing.hpp"
+#include "marks/payment_code_drawing.hpp"
 #include "pages/mark_places.hpp"
 #include "pages/page_model.hpp"
 #include "pages/sheet_layout.hpp"

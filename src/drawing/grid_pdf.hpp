@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 #include "drawing/page_canvas.hpp"
 #include "pages/page_model.hpp"
 #include "pages/sheet_layout.hpp"

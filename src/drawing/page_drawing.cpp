@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 #include "drawing/grid_pdf.hpp"
 
 namespace kestrano {

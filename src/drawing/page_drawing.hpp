@@ -9,6 +9,7 @@
 #include <string>
 
 #include "drawing/page_canvas.hpp"
+#include "fonts/drawing_error.hpp"
 #include "pages/page_model.hpp"
 #include "pages/sheet_layout.hpp"
 #include "rules/paper_kind.hpp"
@@ -16,12 +17,6 @@
 namespace kestrano {
 
 class GridPdf;
-
-// A page that could not be drawn or written, and why.
-class DrawingError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Called after a page's cells are drawn, to draw more on it (a coupon's
 // marks) in points on the sheet; the grid says where the page's cells lie.

@@ -1,4 +1,4 @@
-#include "drawing/installed_fonts.hpp"
+#include "fonts/installed_fonts.hpp"
 
 #include <ft2build.h>
 #include <gtest/gtest.h>

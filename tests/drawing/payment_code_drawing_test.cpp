@@ -1,4 +1,4 @@
-#include "drawing/payment_code_drawing.hpp"
+#include "marks/payment_code_drawing.hpp"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 #include "drawing/grid_pdf.hpp"
 #include "paper/payment_code.hpp"
 #include "support/fakes.hpp"

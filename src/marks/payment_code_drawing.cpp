@@ -1,4 +1,4 @@
-#include "drawing/payment_code_drawing.hpp"
+#include "marks/payment_code_drawing.hpp"
 
 #include <zint.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 
 namespace kestrano {
 

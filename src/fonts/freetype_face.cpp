@@ -1,8 +1,8 @@
-#include "drawing/freetype_face.hpp"
+#include "fonts/freetype_face.hpp"
 
 #include <cairo-ft.h>
 
-#include "drawing/page_drawing.hpp"
+#include "fonts/drawing_error.hpp"
 
 namespace kestrano {
 namespace {

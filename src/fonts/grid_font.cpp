@@ -1,4 +1,4 @@
-#include "drawing/grid_font.hpp"
+#include "fonts/grid_font.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 
-#include "drawing/freetype_face.hpp"
-#include "drawing/installed_fonts.hpp"
-#include "drawing/page_drawing.hpp"
+#include "fonts/freetype_face.hpp"
+#include "fonts/installed_fonts.hpp"
+#include "fonts/drawing_error.hpp"
 #include "pages/sheet_layout.hpp"
 #include "rules/cp437.hpp"
 

@@ -1,11 +1,11 @@
-#include "drawing/scan_line_drawing.hpp"
+#include "marks/scan_line_drawing.hpp"
 
 #include <string_view>
 #include <vector>
 
-#include "drawing/freetype_face.hpp"
-#include "drawing/installed_fonts.hpp"
-#include "drawing/page_drawing.hpp"
+#include "fonts/freetype_face.hpp"
+#include "fonts/installed_fonts.hpp"
+#include "fonts/drawing_error.hpp"
 #include "pages/sheet_layout.hpp"
 
 namespace kestrano {
