@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "fonts/grid_font.hpp"
 #include "drawing/page_drawing.hpp"
+#include "fonts/grid_font.hpp"
 #include "marks/scan_line_drawing.hpp"
 #include "pages/coupon_slots.hpp"
 #include "paper/coupon_layout.hpp"
@@ -30,10 +30,9 @@ CellInk inkOf(const GridFont& font) {
   return ink;
 }
 
+// A code's text in the grid's font, which the page writer has.
 PaymentCodeStyle codeStyle() {
-  PaymentCodeStyle style;
-  style.textFace = GridFont::shared(gridFontPath()).face();
-  return style;
+  return {};
 }
 
 // The sizes a symbol may take, the one it reads best in first.
@@ -63,7 +62,7 @@ struct PdfPagesPort::Job {
   SheetPlan plan;
   CouponSlots slots;
   MarkPlacer* placer = nullptr;  // the port's: what it works out serves job after job
-  Page page;  // the page of coupons being laid
+  Page page;                     // the page of coupons being laid
   bool pageStarted = false;
   int pagesOut = 0;
   PageMarks marks;  // the page's, and the symbols of its codes

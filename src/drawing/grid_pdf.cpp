@@ -551,6 +551,21 @@ void GridPdf::hiddenText(std::string_view text, double left, double baseline) {
   content_ += ") Tj ET\n";
 }
 
+bool GridPdf::seenText(std::string_view text, double x, double baseline, double size) {
+  content_ += "/Span << /ActualText () >> BDC BT\n/F ";
+  appendNumber(content_, size, 6);
+  content_ += " Tf\n";
+  appendStep(content_, thousandths(x), thousandths(sheetHeight_ - baseline));
+  content_ += " Td (";
+  for (const char ch : text) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    used_[byte] = true;
+    appendLiteral(content_, byte);
+  }
+  content_ += ") Tj ET EMC\n";
+  return true;
+}
+
 // A document draws a few shapes: they are looked for one by one.
 int GridPdf::formOf(const GlyphShape* shape) {
   for (const auto& [known, form] : forms_) {

@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fonts/grid_font.hpp"
 #include "drawing/page_canvas.hpp"
+#include "fonts/grid_font.hpp"
 #include "pages/page_model.hpp"
 #include "pages/sheet_layout.hpp"
 
@@ -46,6 +46,8 @@ class GridPdf : public PageCanvas {
   void fillShapes(std::span<const PlacedShape> shapes) override;
   // In the grid font, invisible (text render mode 3).
   void hiddenText(std::string_view text, double left, double baseline) override;
+  // As text of the grid font whose actual text, for a reader, is nothing.
+  bool seenText(std::string_view text, double x, double baseline, double size) override;
   // The font, the page tree and the cross-reference table.
   void finish();
 

@@ -58,6 +58,14 @@ class PageCanvas {
   // (from `left`, one a cell, on `baseline`) and no one sees: the text of
   // what shapes drew. A picture has nothing to do for them.
   virtual void hiddenText(std::string_view /*text*/, double /*left*/, double /*baseline*/) {}
+  // Characters of printable ASCII in the grid's font at `size` points from
+  // a pen at (x, baseline), seen but not read back as the page's text (which
+  // stays the printer's paper alone); false when this canvas draws no text,
+  // and the caller draws the glyphs' shapes instead.
+  virtual bool seenText(std::string_view /*text*/, double /*x*/, double /*baseline*/,
+                        double /*size*/) {
+    return false;
+  }
 };
 
 // Draws on a cairo context. A shape is painted from its recording: a cairo

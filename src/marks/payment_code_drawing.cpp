@@ -336,6 +336,9 @@ std::optional<PaymentCodeSymbol> PaymentCodeSymbol::encode(PaymentCodeKind kind,
   if (kind == PaymentCodeKind::code128) {
     const std::lock_guard lock(TextFont::guard);
     symbol.textUsable_ = TextFont::shared(style).layOut(text, symbol.text_, symbol.line_);
+    symbol.characters_ = text;
+    symbol.gridText_ = style.textFace == nullptr;
+    symbol.textSize_ = style.textSize;
   }
   return symbol;
 }
@@ -385,11 +388,12 @@ PaymentCodeDrawing PaymentCodeSymbol::draw(PageCanvas& canvas, const PointBox& b
     const double quiet = code128.quietModules * layout->module;
     canvas.fillModules({box.x + layout->codeLeft + quiet, box.y, layout->module, layout->barHeight},
                        dark_);
-    if (withText) {
+    const double textX = box.x + layout->textPen, textBaseline = box.y + layout->textBaseline;
+    if (withText && !(gridText_ && canvas.seenText(characters_, textX, textBaseline, textSize_))) {
       std::vector<PlacedShape> placed = text_;
       for (PlacedShape& glyph : placed) {
-        glyph.x += box.x + layout->textPen;
-        glyph.y += box.y + layout->textBaseline;
+        glyph.x += textX;
+        glyph.y += textBaseline;
       }
       canvas.fillShapes(placed);
     }

@@ -13,6 +13,7 @@
 #include <cairo.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +95,9 @@ class PaymentCodeSymbol {
   bool textUsable_ = false;
   TextLine line_;
   std::vector<PlacedShape> text_;  // its glyphs, from the pen
+  std::string characters_;         // and its characters,
+  bool gridText_ = false;          // in the grid's font
+  double textSize_ = 0;
 };
 
 // The code of a payment code text (printable ASCII) drawn at once: what
