@@ -54,15 +54,18 @@ void checkRunRange(const Booklet& booklet, const RunChoices& choices) {
 }
 
 CouponPlace firstPlaceOfRun(const Booklet& booklet, const RunChoices& choices) {
+  return placeOfRunCoupon(booklet, choices, choices.firstCoupon);
+}
+
+CouponPlace placeOfRunCoupon(const Booklet& booklet, const RunChoices& choices, int number) {
   CouponPlace place;
   place.paperKind = choices.paper;
   place.returnCopy = choices.returnCopy;
   place.runFirst = choices.firstCoupon;
   place.runLast = runLastCoupon(choices.lastCoupon, booklet);
-  place.dueDate = booklet.startDate;
-  for (; place.paymentNumber < choices.firstCoupon; ++place.paymentNumber) {
-    place.dueDate = nextDueDate(place.dueDate);
-  }
+  place.paymentNumber = number;
+  place.dueDate = dueDateAfter(booklet.startDate, number - 1);
+  if (!isForm(place.paperKind)) place.pagePosition = (number - choices.firstCoupon) % 3 + 1;
   return place;
 }
 

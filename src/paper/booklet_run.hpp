@@ -45,4 +45,9 @@ std::optional<std::string> runMarksRefusal(const PrinterStream& printer, const S
 // The run's first coupon: its number, due date and place on the paper.
 CouponPlace firstPlaceOfRun(const Booklet& booklet, const RunChoices& choices);
 
+// Coupon `number` of the run (its first to its last) as the run places it,
+// worked out from its number alone: its due date from the booklet's first,
+// its place on the page counted from the run's first coupon.
+CouponPlace placeOfRunCoupon(const Booklet& booklet, const RunChoices& choices, int number);
+
 }  // namespace kestrano

@@ -1,5 +1,7 @@
 #include "records/due_dates.hpp"
 
+#include <utility>
+
 namespace kestrano {
 namespace {
 
@@ -35,7 +37,41 @@ void putTwoDigits(char*& out, int value) {
   *out++ = static_cast<char>('0' + value % 10);
 }
 
+bool twoDigits(std::string_view text) {
+  return text.size() == 2 && isDigit(text[0]) && isDigit(text[1]);
+}
+
+// A date in the form nextDueDate gives, whose next one keeps its day
+// characters: month and year two digits each, a valid month, and the day
+// characters (between the slashes) what nextDueDate will copy again.
+bool settled(std::string_view date) {
+  if (date.size() < 6 || date[2] != '/' || date[date.size() - 3] != '/') return false;
+  if (!twoDigits(date.substr(0, 2)) || !twoDigits(date.substr(date.size() - 2))) return false;
+  const int month = (date[0] - '0') * 10 + (date[1] - '0');
+  if (month < 1 || month > 12) return false;
+  return date.substr(3, 2) == date.substr(3, date.size() - 6);
+}
+
 }  // namespace
+
+std::string dueDateAfter(std::string_view date, long steps) {
+  std::string current(date);
+  for (; steps > 0 && !settled(current); --steps) {
+    std::string next = nextDueDate(current);
+    if (next == current) return current;  // a date with no next text stays as it is
+    current = std::move(next);
+  }
+  if (steps <= 0) return current;
+  const int month = (current[0] - '0') * 10 + (current[1] - '0');
+  const size_t yearAt = current.size() - 2;
+  const int year = (current[yearAt] - '0') * 10 + (current[yearAt + 1] - '0');
+  const long months = (year * 12L + month - 1 + steps) % 1200;
+  char* out = current.data();
+  putTwoDigits(out, static_cast<int>(months % 12 + 1));
+  out = current.data() + yearAt;
+  putTwoDigits(out, static_cast<int>(months / 12));
+  return current;
+}
 
 std::string nextDueDate(std::string_view date) {
   const std::string_view monthPart = date.size() < 2 ? date : date.substr(0, 2);

@@ -12,4 +12,10 @@ namespace kestrano {
 // below 00, has no next text of its own and is returned unchanged.
 std::string nextDueDate(std::string_view date);
 
+// The due date `steps` months after `date`: nextDueDate applied that many
+// times, worked out in a few steps however many there are (the text settles
+// into "MM/dd/YY" within three steps, and from there only the month and the
+// year move, round a cycle of 1,200 months).
+std::string dueDateAfter(std::string_view date, long steps);
+
 }  // namespace kestrano

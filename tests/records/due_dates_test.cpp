@@ -83,5 +83,23 @@ TEST(DueDates, FourteenPaymentsFromNovember) {
   EXPECT_EQ(dates, expected);
 }
 
+// The date so many steps on, worked out at once, is the date the steps one
+// by one reach: for dates in the entry form, in odd forms that take a few
+// steps to settle, and for dates that never move; past the 1,200-month cycle too.
+TEST(DueDates, TheDateManyStepsOnIsTheDateTheStepsReach) {
+  const char* starts[] = {"01/15/91", "12/31/99",  "11/15/1991", "1/5/91",
+                          "",         "12/3",      "7",          "1/5",
+                          "12/01/-1", ".9/15/91",  "12/15/91 ",  "13/05/91",
+                          "11/01/-2", "1.5/01/91", "ab/cd/ef",   "06/15/9."};
+  for (const char* start : starts) {
+    std::string stepped = start;
+    for (long steps = 0; steps <= 2500; ++steps) {
+      ASSERT_EQ(dueDateAfter(start, steps), stepped) << "'" << start << "' after " << steps;
+      stepped = nextDueDate(stepped);
+    }
+  }
+  EXPECT_EQ(dueDateAfter("01/15/91", 32766), "07/15/21");  // 32,766 months: 2,730 years 6 months
+}
+
 }  // namespace
 }  // namespace kestrano
