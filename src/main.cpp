@@ -66,6 +66,7 @@ int runScreens(const CommandLine& line, const SayLine& say) {
     if (auto notice = terminal.localeNotice()) app.menuNotices.push_back(*notice);
     if (line.print.destination.drawsPages()) app.scanLine = line.print.scanLine;
     app.sheets = line.print.sheets;
+    app.previewRun = line.preview;
     errorCode = runProgram(app, startUp);
     setupRead = app.setupRead;
   }

@@ -23,11 +23,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandWords how;
   how.optionPrefix = "-";  // -h is --help
   how.isFlag = [](std::string_view name) {
-    return name == "--help" || name == "-h" || name == "--version";
+    return name == "--help" || name == "-h" || name == "--version" || name == "--preview";
   };
   how.takesValue = [](std::string_view name) { return isPrintOption(name) || name == "--setup"; };
   how.flag = [&line](std::string_view name) -> std::optional<std::string> {
-    (name == "--version" ? line.version : line.help) = true;
+    (name == "--version" ? line.version : name == "--preview" ? line.preview : line.help) = true;
     return std::nullopt;
   };
   how.value = [&line](std::string_view name, std::string_view value) -> std::optional<std::string> {
@@ -55,6 +55,10 @@ std::string usageText(const std::string& delivered) {
          printOptionsHelp +
          "  --setup FILE          the setup file, read and saved (default: KQSETUP in\n"
          "                        this folder)\n"
+         "  --preview             a print run shows its coupons, one at a time, as they\n"
+         "                        will print before anything prints: PgDn (N) and PgUp\n"
+         "                        (B) step, Home and End go to the first and the last,\n"
+         "                        Enter prints, Esc goes back to the edit screen\n"
          "  -h, --help            this text\n"
          "  --version             the program's version\n"
          "\n"

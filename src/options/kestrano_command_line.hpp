@@ -1,7 +1,8 @@
 #pragma once
 
 // The interactive program's command line: the printing options, the setup
-// file, --help (or -h), --version, and everything else the booklet's name.
+// file, --preview, --help (or -h), --version, and everything else the
+// booklet's name.
 
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct CommandLine {
   PrintSettings print;
   std::string bookletName;  // the other words joined by one blank
   std::string setupFile = "KQSETUP";
+  bool preview = false;  // a print run shows its coupons before they print
   bool help = false;
   bool version = false;
   std::optional<std::string> error;  // a refused option, said in one line

@@ -46,6 +46,8 @@ struct App {
   // The scan line of PDF pages, and the sheets they go on: a run is tried with it before it prints.
   std::optional<ScanLineTemplate> scanLine;
   SheetChoice sheets;
+  // A print run shows its coupons before they print (--preview).
+  bool previewRun = false;
   // What the last print run did that the edit screen after it shows on its
   // bottom line once (where the job went, codes left out); empty for nothing.
   std::string statusNote;

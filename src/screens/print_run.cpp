@@ -92,11 +92,12 @@ Next printBooklet(App& app) {
   }
   const std::optional<bool> returnCopy = askReturnCopy(app);
   if (!returnCopy || !askPaper(app)) return {mainMenu};
-  if (const auto refusal = runMarksRefusal(app.printer, app.setup, app.booklet,
-                                           {app.paperKind, *returnCopy, 1, 0})) {
+  const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
+  if (const auto refusal = runMarksRefusal(app.printer, app.setup, app.booklet, choices)) {
     showNotPrinted(app, *refusal);
     return {mainMenu};
   }
+  if (app.previewRun && !previewCoupons(app, choices)) return {editBooklet};
   // Paper is lined up only where there is a print head.
   if (app.printer.hasPrintHead() && !askAlignment(app)) return {mainMenu};
 
@@ -105,7 +106,6 @@ Next printBooklet(App& app) {
   app.console.writeAt(12, 25, "Press any key to stop printing");
   JobResult job;
   try {
-    const RunChoices choices{app.paperKind, *returnCopy, 1, 0};
     app.stopKey.startRun();
     job = printBookletRun(app.printer, app.setup, app.booklet, choices, [&app] {
       return app.stopKey.pressedBeforeCoupon(app.printer.printsAsItGoes());

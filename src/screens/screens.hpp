@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "paper/booklet_run.hpp"
 #include "rules/version.hpp"
 #include "screens/app.hpp"
 
@@ -50,6 +51,10 @@ Next loadBooklet(App& app, const std::string& name);
 
 // The print run: three questions, then one coupon a payment; ends in the edit screen.
 Next printBooklet(App& app);
+
+// The run's coupons shown one at a time as they will print, from its first:
+// true when Enter asks for the run to print, false after Esc.
+bool previewCoupons(App& app, const RunChoices& choices);
 
 // The setup screens.
 

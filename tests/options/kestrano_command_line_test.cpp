@@ -23,6 +23,10 @@ TEST(CommandLine, OptionsThenTheBookletsNameFromTheOtherWords) {
   EXPECT_FALSE(b.help);
   EXPECT_EQ(b.bookletName, "--help -x");
   EXPECT_TRUE(read({"--version"}).version);
+  EXPECT_FALSE(a.preview);
+  const CommandLine preview = read({"SAMPLE", "--preview"});
+  EXPECT_TRUE(preview.preview);
+  EXPECT_EQ(preview.bookletName, "SAMPLE");
 }
 
 TEST(CommandLine, HelpShortOrLongAndTheSetupFile) {
@@ -46,6 +50,7 @@ TEST(CommandLine, ARefusalIsOneLine) {
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
       {{"book", "--printer"}, "--printer needs a value (see --help)"},
       {{"--help=yes"}, "--help takes no value (see --help)"},
+      {{"--preview=yes", "book"}, "--preview takes no value (see --help)"},
       {{"--forms", "two"}, "--forms takes three or single, not 'two'"},
       {{"-x", "book"}, "unknown option '-x' (see --help)"},
       {{"--setup="}, "--setup needs a file name"},
