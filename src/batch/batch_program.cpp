@@ -7,6 +7,7 @@
 #include "batch/failure_words.hpp"
 #include "batch/raw_render.hpp"
 #include "batch/run_summary.hpp"
+#include "batch/test_page_job.hpp"
 #include "posix/signals.hpp"
 
 namespace kestrano {
@@ -140,6 +141,7 @@ std::string interruptedText(size_t booklets, const ListOutcome& all,
 
 int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   if (line.renderFile) return render(line, machine);
+  if (line.testPage) return printTestPageJob(line, machine);
 
   SetupRecord setup;
   BookletList booklets;

@@ -5,6 +5,7 @@
 
 #include "drawing/page_drawing.hpp"
 #include "fonts/grid_font.hpp"
+#include "marks/ruler_drawing.hpp"
 #include "marks/scan_line_drawing.hpp"
 #include "pages/coupon_slots.hpp"
 #include "paper/coupon_layout.hpp"
@@ -105,10 +106,12 @@ PortResult PdfPagesPort::open() {
   job->page.lines.resize(static_cast<size_t>(job->slots.pageLines));
   DrawingOptions options;
   options.sheet = sheet;
-  if (marks_.wanted()) {
-    job->placer = &placerFor(ticket_.paper, placer_);
-    options.afterCells = [this](PageCanvas& canvas, const CellGrid&, const Page&) {
+  if (marks_.wanted()) job->placer = &placerFor(ticket_.paper, placer_);
+  if (marks_.wanted() || ticket_.testPage) {
+    options.afterCells = [this, plan, rulers = ticket_.testPage](
+                             PageCanvas& canvas, const CellGrid& grid, const Page& page) {
       drawMarks(canvas);
+      if (rulers) drawRulers(canvas, plan, grid, page);
     };
   }
   DocumentSink& sink = *sink_;

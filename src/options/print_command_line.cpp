@@ -20,7 +20,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 bool isFlag(std::string_view name) {
   return name == "--help" || name == "-h" || name == "--version" || name == "--return-copy" ||
-         name == "--no-return-copy";
+         name == "--no-return-copy" || name == "--test-page";
 }
 
 bool takesValue(std::string_view name) {
@@ -45,6 +45,8 @@ std::optional<std::string> takeFlag(std::string_view name, BatchCommandLine& lin
     line.help = true;
   else if (name == "--version")
     line.version = true;
+  else if (name == "--test-page")
+    line.testPage = true;
   else
     line.returnCopy = name == "--return-copy";
   return std::nullopt;
@@ -92,6 +94,17 @@ std::optional<std::string> checkTogether(const BatchCommandLine& line) {
   if (line.print.sheets.forms == FormsPerSheet::single && !isForm(line.paper)) {
     return "--forms single does nothing on standard paper, which is a whole sheet a page: it "
            "goes with --paper blank or printed";
+  }
+  if (line.testPage) {
+    if (line.renderFile) return "--test-page prints a page of its own: it goes without --render";
+    if (!line.booklets.empty() || line.csvFile) {
+      return "--test-page prints a page of patterns, not booklets: name no booklet files or "
+             "--csv with it";
+    }
+    if (line.fromCoupon || line.toCoupon)
+      return "--from and --to go with booklets, not with --test-page";
+    if (!line.output.empty() || line.page) return "-o and --page go with --render";
+    return std::nullopt;
   }
   if (line.renderFile) {
     if (!line.booklets.empty() || line.csvFile) {
@@ -148,6 +161,7 @@ std::string batchUsageText(const std::string& deliveredSetup) {
              "Usage: kestrano-print [OPTIONS] BOOKLET...\n"
              "       kestrano-print [OPTIONS] --csv FILE|-\n"
              "       kestrano-print --render RAWFILE -o OUT.pdf|OUT.png [--page N] [OPTIONS]\n"
+             "       kestrano-print --test-page [OPTIONS]\n"
              "Prints booklets of payment coupons without the screens: each booklet as the\n"
              "interactive print run prints it with the same answers, one printer job a booklet.\n"
              "Every booklet is read and checked before anything prints.\n"
@@ -175,6 +189,12 @@ std::string batchUsageText(const std::string& deliveredSetup) {
          "                        print on --paper, into -o OUT.pdf, or page --page N\n"
          "                        (default 1) into -o OUT.png at 100 dpi\n"
          "  -o, --output FILE     the drawing's file\n"
+         "  --test-page           prints one sheet of --paper (standard: its three coupons;\n"
+         "                        forms: one form) to line forms up with: every field at\n"
+         "                        its place as a pattern (X for letters, 9 for digits),\n"
+         "                        with a ruler of columns on its first line, or on PDF\n"
+         "                        pages rulers of inches, columns and lines along the top\n"
+         "                        and left edges\n"
          "  -h, --help            this text\n"
          "  --version             the program's version\n"
          "\n"

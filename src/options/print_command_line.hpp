@@ -2,7 +2,7 @@
 
 // The printing program's command line: booklet files or a loan CSV, the
 // answers of the interactive run, the printing options, the part of each
-// booklet, and the drawing of captured printer bytes.
+// booklet, the drawing of captured printer bytes, and the test page.
 
 #include <optional>
 #include <string>
@@ -25,6 +25,7 @@ struct BatchCommandLine {
   std::optional<std::string> renderFile;  // captured printer bytes to draw
   std::string output;                     // the PDF or PNG they are drawn into
   std::optional<int> page;                // the page of a PNG
+  bool testPage = false;                  // a page to line forms up, in place of booklets
   bool help = false;
   bool version = false;
   std::optional<std::string> error;  // bad usage, said in one line

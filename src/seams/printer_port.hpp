@@ -36,6 +36,7 @@ struct JobTicket {
   std::string customerName;  // empty for a paper advance
   std::string account;
   bool paperAdvance = false;  // the job only moves the paper
+  bool testPage = false;      // a page to line forms up: drawn pages get rulers
 };
 
 // How a job ended. A destination that can take a job back (a regular file,

@@ -53,6 +53,19 @@ TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
   EXPECT_TRUE(readLine({"a.bk", "-h"}).help);  // --help anywhere, the booklets aside
 }
 
+// The test page takes the paper, the copy line, the setup and the printing
+// options, and no booklets.
+TEST(BatchCommandLine, TheTestPage) {
+  const BatchCommandLine line =
+      readLine({"--test-page", "--paper", "printed", "--no-return-copy", "--printer", "pdf:out"});
+  EXPECT_FALSE(line.error) << *line.error;
+  EXPECT_TRUE(line.testPage);
+  EXPECT_EQ(line.paper, PaperKind::printedForms);
+  EXPECT_FALSE(line.returnCopy);
+  EXPECT_TRUE(line.booklets.empty());
+  EXPECT_FALSE(readLine({"a.bk"}).testPage);
+}
+
 TEST(BatchCommandLine, BadUsageIsOneLine) {
   struct Case {
     std::vector<const char*> words;
@@ -83,6 +96,16 @@ TEST(BatchCommandLine, BadUsageIsOneLine) {
       {{"--render", "LPT1", "-o", "out.png", "--to", "2"},
        "--from and --to go with printing, not with --render"},
       {{"-o", "out.pdf", "a.bk"}, "-o and --page go with --render"},
+      {{"--test-page", "a.bk"},
+       "--test-page prints a page of patterns, not booklets: name no booklet files or --csv "
+       "with it"},
+      {{"--csv", "loans.csv", "--test-page"}, "--test-page prints a page of patterns"},
+      {{"--test-page", "--from", "2"}, "--from and --to go with booklets, not with --test-page"},
+      {{"--test-page", "--render", "LPT1", "-o", "a.pdf"},
+       "--test-page prints a page of its own: it goes without --render"},
+      {{"--test-page", "-o", "a.pdf"}, "-o and --page go with --render"},
+      {{"--test-page=yes"}, "--test-page takes no value"},
+      {{"--test-page", "--forms", "single"}, "--forms single does nothing on standard paper"},
       {{"--printer", "nowhere:x", "a.bk"}, "unknown printer 'nowhere:x'"},
       {{"--media=legal", "a.bk"}, "--media takes letter or a4, not 'legal'"},
       // Sheet options that would do nothing.
