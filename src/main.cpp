@@ -33,6 +33,10 @@ std::string reportOf(int code, bool setupRead, const std::string& setupFile) {
 }
 
 int runScreens(const CommandLine& line, const SayLine& say) {
+  if (const auto refusal = checkDrawnOnlyOptions(line.print)) {
+    say(*refusal);
+    return 2;
+  }
   if (!CursesTerminal::available()) {
     say("runs only in a terminal, and standard input is not one");
     return 2;

@@ -32,14 +32,36 @@ bool BookletList::next(std::vector<NamedBooklet>& chunk, size_t most) {
   for (; at_ < held_.size() && chunk.size() < most; ++at_) chunk.push_back(held_[at_]);
   while (spool_ && chunk.size() < most) {
     NamedBooklet named;
-    if (!spool_->take(named.booklet)) break;
+    if (!spool_->take(named.booklet, named.address)) break;
     ++at_;
-    // The account is code page 437, as the booklet holds it; a message is UTF-8.
-    named.name = csvName_ + " booklet " + std::to_string(at_ - held_.size()) + " (" +
-                 utf8FromCp437(named.booklet.account) + ")";
+    named.name = spoolName(at_ - held_.size()) + utf8FromCp437(named.booklet.account) + ")";
     chunk.push_back(std::move(named));
   }
   return !chunk.empty();
+}
+
+// The account is code page 437, as the booklet holds it; a message is UTF-8.
+std::string BookletList::spoolName(size_t number) const {
+  return csvName_ + " booklet " + std::to_string(number) + " (";
+}
+
+bool BookletList::Cursor::next(NamedBooklet& named) {
+  if (at_ < list_.held_.size()) {
+    named = list_.held_[at_++];
+    return true;
+  }
+  if (!list_.spool_ || at_ >= list_.size()) return false;
+  // The list's own reading is left where it was.
+  const long listAt = list_.spool_->position();
+  list_.spool_->seek(spoolAt_);
+  const bool taken = list_.spool_->take(named.booklet, named.address);
+  spoolAt_ = list_.spool_->position();
+  list_.spool_->seek(listAt);
+  if (!taken) return false;
+  ++at_;
+  named.name =
+      list_.spoolName(at_ - list_.held_.size()) + utf8FromCp437(named.booklet.account) + ")";
+  return true;
 }
 
 std::optional<std::string> readSetup(Disk& disk, const std::string& path, SetupRecord& setup) {
@@ -74,8 +96,8 @@ std::vector<std::string> readBookletFiles(Disk& disk, const std::vector<std::str
   return failures;
 }
 
-bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
-                     const SayLine& say) {
+bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets, const SayLine& say,
+                     size_t mailingColumns) {
   const bool piped = file == "-";
   const std::string name = piped ? standardInputName : file;
   bool good = true;
@@ -89,6 +111,7 @@ bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
   try {
     const auto input = piped ? disk.openStandardInput() : disk.openRead(file);
     LoanCsvReader reader([&input](char* buffer, size_t size) { return input->read(buffer, size); });
+    reader.limitMailingLines(mailingColumns);
     Booklet booklet;
     std::vector<LoanCsvError> errors;
     for (;;) {
@@ -101,7 +124,7 @@ bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
       // Once a row is bad nothing prints: the rows after it are only checked.
       if (row == LoanCsvReader::Row::booklet && good) {
         try {
-          spool->put(booklet);
+          spool->put(booklet, reader.address());
         } catch (const DeviceError& error) {
           say(name + ": " + spoolFailure(error.code));
           return false;

@@ -20,6 +20,7 @@ namespace kestrano {
 struct NamedBooklet {
   std::string name;
   Booklet booklet;
+  CustomerAddress address = {};  // from a loan CSV's address columns
 };
 
 // The booklets of a run in order: those of booklet files held here, those
@@ -36,7 +37,23 @@ class BookletList {
   // The next ones, at most `most`, in place of what `chunk` held; false when none are left.
   bool next(std::vector<NamedBooklet>& chunk, size_t most = 256);
 
+  // Goes through the booklets from the first, one at a time, beside the
+  // list's own reading and other cursors.
+  class Cursor {
+   public:
+    explicit Cursor(BookletList& list) : list_(list) {}
+    // The next booklet; false when none are left.
+    bool next(NamedBooklet& booklet);
+
+   private:
+    BookletList& list_;
+    size_t at_ = 0;
+    long spoolAt_ = 0;
+  };
+
  private:
+  std::string spoolName(size_t number) const;  // a spooled booklet's, from 1
+
   std::vector<NamedBooklet> held_;
   std::unique_ptr<LoanCsvSpool> spool_;
   std::string csvName_;
@@ -61,9 +78,10 @@ inline const std::string standardInputName = "<stdin>";
 
 // One booklet a row of a loan CSV ("-": standard input), read as a stream
 // and added only when every row is good; otherwise a line said for every bad
-// row ("FILE:LINE: what is wrong"), and false.
-bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets,
-                     const SayLine& say);
+// row ("FILE:LINE: what is wrong"), and false. With `mailingColumns`, a row
+// whose name and address have a longer line is bad (they go on a cover).
+bool readCsvBooklets(Disk& disk, const std::string& file, BookletList& booklets, const SayLine& say,
+                     size_t mailingColumns = 0);
 
 // A line for every booklet that has no coupon `from` or `to`.
 std::vector<std::string> checkCouponRange(const std::vector<NamedBooklet>& booklets,

@@ -38,12 +38,15 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     long started = 0;  // coupons of this booklet begun
     JobResult job;
     try {
-      job = printBookletRun(printer, setup, named.booklet, choices, [&] {
-        done.coupons = before + started++;
-        done.jobUnderWay = true;
-        if (between) between(done);
-        return false;
-      });
+      job = printBookletRun(
+          printer, setup, named.booklet, choices,
+          [&] {
+            done.coupons = before + started++;
+            done.jobUnderWay = true;
+            if (between) between(done);
+            return false;
+          },
+          named.address);
     } catch (const DeviceError& error) {
       printer.abandonJob();
       // The jobs before it are whole: they are delivered, unless one of them fails first.

@@ -5,9 +5,11 @@
 #include "batch/batch_booklets.hpp"
 #include "batch/batch_print.hpp"
 #include "batch/failure_words.hpp"
+#include "batch/joined_batch.hpp"
 #include "batch/raw_render.hpp"
 #include "batch/run_summary.hpp"
 #include "batch/test_page_job.hpp"
+#include "pages/cover_pages.hpp"
 #include "posix/signals.hpp"
 
 namespace kestrano {
@@ -47,7 +49,10 @@ bool readWork(const BatchCommandLine& line, BatchContext& machine, SetupRecord& 
     good = false;
   }
   if (line.csvFile) {
-    good = readCsvBooklets(machine.disk, *line.csvFile, booklets, machine.say) && good;
+    const size_t mailing =
+        line.print.cover ? static_cast<size_t>(coverPlan(line.print.sheets.media).windowColumns)
+                         : 0;
+    good = readCsvBooklets(machine.disk, *line.csvFile, booklets, machine.say, mailing) && good;
   } else {
     std::vector<NamedBooklet> files;
     for (const std::string& failure : readBookletFiles(machine.disk, line.booklets, files)) {
@@ -141,11 +146,23 @@ std::string interruptedText(size_t booklets, const ListOutcome& all,
 
 int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   if (line.renderFile) return render(line, machine);
+  if (const auto refusal = checkDrawnOnlyOptions(line.print)) {
+    machine.say(*refusal);
+    return 2;
+  }
   if (line.testPage) return printTestPageJob(line, machine);
+  if (const auto refusal = joinedUsageRefusal(line)) {
+    machine.say(*refusal);
+    return 2;
+  }
 
   SetupRecord setup;
   BookletList booklets;
   if (!readWork(line, machine, setup, booklets)) return 1;
+  if (const auto refusal = joinedRefusal(line, machine.disk)) {
+    machine.say(*refusal);
+    return 1;
+  }
   const RunChoices choices{line.paper, line.returnCopy, line.fromCoupon.value_or(1),
                            line.toCoupon.value_or(0)};
   const auto port = machine.openPort();
@@ -160,9 +177,22 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
     for (const NamedBooklet& named : chunk) coupons += couponsOf(named.booklet, choices);
   }
 
-  printer.holdFinishedJobs();
   ProgressLine progress(machine.terminal, static_cast<int>(booklets.size()), coupons,
                         machine.progressOut, machine.now);
+  if (JoinedJobs* joined = port->joinedJobs(); joined && line.merge) {
+    JoinedBatch batch{line, machine, setup, booklets, choices, printer, *joined, progress, coupons};
+    try {
+      return printJoined(batch);
+    } catch (...) {
+      // Ended from outside (a signal): the file is given up whole.
+      progress.clear();
+      machine.say(
+          "ended before the batch was done: nothing was made (--merge makes its file "
+          "whole or not at all)");
+      throw;
+    }
+  }
+  printer.holdFinishedJobs();
   ListOutcome all;
   RunSummary summary{static_cast<int>(booklets.size()), coupons, {}, {}};
   // Ended from outside (a signal): the jobs the printer holds are whole,

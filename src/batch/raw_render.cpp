@@ -113,6 +113,7 @@ std::optional<std::string> renderRawFile(Disk& disk, const RenderRequest& reques
                                          const std::function<void()>& between) {
   DrawingOptions options;
   options.sheet = sheetFor(request.paper, request.sheets);
+  options.offset = request.sheets.offset;
   try {
     RawBytes raw(disk, request.rawFile, between);
     if (request.picture)

@@ -25,6 +25,9 @@ class DocumentSink {
   virtual JobPlace place() const { return {}; }
   // The holding back of finished documents this sink offers, or none.
   virtual HeldJobs* heldJobs() { return nullptr; }
+  // True when the sink takes one document for every job of a batch (a
+  // merged file): it is opened at the first job and finished once, at the end.
+  virtual bool joinsJobs() const { return false; }
 };
 
 }  // namespace kestrano

@@ -20,10 +20,11 @@ std::unique_ptr<PrinterPort> openDrawnPrinter(const PrintSettings& settings, Dis
     return std::make_unique<PdfPagesPort>(
         std::make_unique<CupsDocument>(d.target, CupsFormat::pdf, std::move(keyPressed),
                                        settings.cupsAnswerSeconds),
-        settings.sheets, settings.code, settings.scanLine);
+        settings.sheets, settings.code, settings.scanLine, settings.cover);
   }
-  return std::make_unique<PdfPagesPort>(std::make_unique<PdfFolder>(disk, d.target),
-                                        settings.sheets, settings.code, settings.scanLine);
+  return std::make_unique<PdfPagesPort>(
+      std::make_unique<PdfFolder>(disk, d.target, settings.joinedFile), settings.sheets,
+      settings.code, settings.scanLine, settings.cover);
 }
 
 std::unique_ptr<PageDocument> openPdf(PaperKind paper, PdfWriter::ByteSink sink,

@@ -60,6 +60,15 @@ std::string fileNameOf(const std::string& account, const std::string& customerNa
 
 PortResult PdfFolder::open(const JobTicket& ticket, double, double) {
   abandon();
+  if (!joined_.empty()) {
+    const std::string name = folder_ + "/" + joined_ + ".pdf";
+    try {
+      file_ = disk_.createNew([name](int n) { return n == 1 ? name : std::string(); });
+    } catch (const DeviceError& error) {
+      return diskFailure(error);
+    }
+    return {};
+  }
   const std::string stem =
       folder_ + "/" + fileNameOf(ticket.account, ticket.customerName) + "-" + timeStamp();
   try {

@@ -15,9 +15,13 @@ namespace kestrano {
 // for a second job in the same second, so that a listing shows the first
 // first. The document is a new file of the disk's, which takes its name only
 // when it is whole.
+//
+// With a `joined` name, every job of a batch goes into one document, the
+// file NAME.pdf of the folder (never over one that is there).
 class PdfFolder final : public DocumentSink, public HeldJobs {
  public:
-  PdfFolder(Disk& disk, std::string folder) : disk_(disk), folder_(std::move(folder)) {}
+  PdfFolder(Disk& disk, std::string folder, std::string joined = {})
+      : disk_(disk), folder_(std::move(folder)), joined_(std::move(joined)) {}
   ~PdfFolder() override { abandon(); }
 
   PortResult open(const JobTicket& ticket, double sheetWidth, double sheetHeight) override;
@@ -25,7 +29,8 @@ class PdfFolder final : public DocumentSink, public HeldJobs {
   PortResult finish() override;
   void abandon() override;
   JobPlace place() const override { return {lastFile_, {}, 0}; }
-  HeldJobs* heldJobs() override { return this; }
+  HeldJobs* heldJobs() override { return joined_.empty() ? this : nullptr; }
+  bool joinsJobs() const override { return !joined_.empty(); }
   // A file held is whole under its temporary name, its bytes on their way to
   // the disk; deliverHeld() makes each durable and names it, in turn.
   void holdFinished() override { holding_ = true; }
@@ -38,6 +43,7 @@ class PdfFolder final : public DocumentSink, public HeldJobs {
 
   Disk& disk_;
   std::string folder_;
+  std::string joined_;
   std::string pending_;  // bytes not yet written
   std::unique_ptr<NewFile> file_;
   std::string lastFile_;

@@ -8,6 +8,7 @@
 #include "marks/ruler_drawing.hpp"
 #include "marks/scan_line_drawing.hpp"
 #include "pages/coupon_slots.hpp"
+#include "pages/cover_pages.hpp"
 #include "paper/coupon_layout.hpp"
 
 namespace kestrano {
@@ -71,15 +72,17 @@ struct PdfPagesPort::Job {
 };
 
 PdfPagesPort::PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets,
-                           PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine)
-    : sink_(std::move(sink)), sheets_(sheets), marks_{code, std::move(scanLine)} {}
+                           PaymentCodeKind code, std::optional<ScanLineTemplate> scanLine,
+                           bool cover)
+    : sink_(std::move(sink)), sheets_(sheets), marks_{code, std::move(scanLine)}, cover_(cover) {}
 
 PdfPagesPort::~PdfPagesPort() {
   abandonJob(JobEnd::failed);
 }
 
 void PdfPagesPort::startJob(const JobTicket& ticket) {
-  abandonJob(JobEnd::failed);
+  // A joined document goes on from job to job.
+  if (!sink_->joinsJobs()) abandonJob(JobEnd::failed);
   ticket_ = ticket;
 }
 
@@ -106,6 +109,7 @@ PortResult PdfPagesPort::open() {
   job->page.lines.resize(static_cast<size_t>(job->slots.pageLines));
   DrawingOptions options;
   options.sheet = sheet;
+  options.offset = sheets_.offset;
   if (marks_.wanted()) job->placer = &placerFor(ticket_.paper, placer_);
   if (marks_.wanted() || ticket_.testPage) {
     options.afterCells = [this, plan, rulers = ticket_.testPage](
@@ -124,6 +128,13 @@ PortResult PdfPagesPort::open() {
       options, jobTitle(ticket_));
   job_ = std::move(job);
   return {};
+}
+
+PortResult PdfPagesPort::opened() {
+  if (job_) return {};
+  PortResult result = open();
+  if (result.status != PrinterStatus::taken) abandon();
+  return result;
 }
 
 // Drawing and delivering, with any failure giving up the job: a sink's refusal
@@ -146,12 +157,7 @@ PortResult PdfPagesPort::guarded(Work&& work) {
 PortResult PdfPagesPort::send(const std::uint8_t* bytes, size_t count) {
   if (ticket_.paperAdvance) return {count, PrinterStatus::taken};  // no paper to move
   return guarded([&] {
-    if (!job_) {
-      if (PortResult opened = open(); opened.status != PrinterStatus::taken) {
-        abandon();
-        return opened;
-      }
-    }
+    if (PortResult ready = opened(); ready.status != PrinterStatus::taken) return ready;
     if (!job_->bytes) {
       PdfWriter& writer = *job_->writer;
       job_->bytes = std::make_unique<PageModel>(
@@ -180,12 +186,7 @@ const std::vector<MarkSize>& PdfPagesPort::codeSizesOf(const std::string& text) 
 PortResult PdfPagesPort::addCoupon(const CouponLayout& coupon) {
   if (ticket_.paperAdvance) return {};
   return guarded([&] {
-    if (!job_) {
-      if (PortResult opened = open(); opened.status != PrinterStatus::taken) {
-        abandon();
-        return opened;
-      }
-    }
+    if (PortResult ready = opened(); ready.status != PrinterStatus::taken) return ready;
     Job& job = *job_;
     const bool newPage = isForm(coupon.place.paperKind) || slotOf(coupon) == 0;
     if (job.pageStarted && newPage) {
@@ -207,6 +208,22 @@ PortResult PdfPagesPort::addCoupon(const CouponLayout& coupon) {
       if (auto refused = job.placer->place(coupon, pageSlot, sizes, job.marks))
         throw DrawingError(*refused);
       if (symbol) job.symbols.push_back(std::move(*symbol));
+    }
+    return PortResult{};
+  });
+}
+
+PortResult PdfPagesPort::addCover(const CoverSheet& cover, PaymentSchedule& schedule) {
+  if (ticket_.paperAdvance || !cover_) return {};
+  return guarded([&] {
+    if (PortResult ready = opened(); ready.status != PrinterStatus::taken) return ready;
+    const CoverPlan plan = coverPlan(sheets_.media);
+    CoverPages pages(cover, schedule);
+    Page body;
+    Page window;
+    while (pages.next(body, window)) {
+      const PlacedCells parts[] = {{&body, plan.body}, {&window, plan.window}};
+      job_->writer->addSheet(plan.width, plan.height, parts);
     }
     return PortResult{};
   });
@@ -238,13 +255,53 @@ std::optional<std::string> PdfPagesPort::marksRefusal(const CouponLayout& coupon
   }
 }
 
+void PdfPagesPort::endPages() {
+  Job& job = *job_;
+  if (job.pageStarted) job.writer->addPage(job.page);
+  job.pageStarted = false;
+  for (std::string& line : job.page.lines) line.clear();
+  job.writer->endSheet();
+  job.pagesOut = 0;
+}
+
+PortResult PdfPagesPort::breakSheet() {
+  if (!job_) return {};
+  return guarded([&] {
+    endPages();
+    return PortResult{};
+  });
+}
+
 PortResult PdfPagesPort::endJob() {
   if (!job_) return {};
+  const bool joined = sink_->joinsJobs();
   PortResult drawn = guarded([&] {
     Job& job = *job_;
+    if (joined) {
+      // The job's bytes, if any, end with it; the next job begins a sheet.
+      if (job.bytes) job.bytes->finish();
+      job.bytes.reset();
+      endPages();
+      return PortResult{};
+    }
     if (job.pageStarted) job.writer->addPage(job.page);
     if (job.bytes) job.bytes->finish();
     job.writer->finish();
+    return PortResult{};
+  });
+  if (drawn.status != PrinterStatus::taken || joined) return drawn;
+  job_.reset();
+  return sink_->finish();
+}
+
+int PdfPagesPort::sheetsOut() const {
+  return job_ ? job_->writer->sheetsOut() : 0;
+}
+
+PortResult PdfPagesPort::deliverJoined() {
+  if (!job_) return {};
+  PortResult drawn = guarded([&] {
+    job_->writer->finish();
     return PortResult{};
   });
   if (drawn.status != PrinterStatus::taken) return drawn;

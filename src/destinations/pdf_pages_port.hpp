@@ -23,10 +23,14 @@
 
 namespace kestrano {
 
-class PdfPagesPort final : public PrinterPort, public CouponPages {
+// A sink that joins jobs (a merged file) gets every job in one document:
+// each job begins on a sheet of its own, and the document is finished only
+// by deliverJoined().
+class PdfPagesPort final : public PrinterPort, public CouponPages, public JoinedJobs {
  public:
+  // With `cover`, each booklet's job begins with its cover pages.
   PdfPagesPort(std::unique_ptr<DocumentSink> sink, SheetChoice sheets, PaymentCodeKind code,
-               std::optional<ScanLineTemplate> scanLine = std::nullopt);
+               std::optional<ScanLineTemplate> scanLine = std::nullopt, bool cover = false);
   ~PdfPagesPort() override;
 
   void startJob(const JobTicket& ticket) override;
@@ -38,13 +42,22 @@ class PdfPagesPort final : public PrinterPort, public CouponPages {
   bool printsAsItGoes() const override { return false; }
   bool hasPrintHead() const override { return false; }
   CouponPages* couponPages() override { return this; }
+  JoinedJobs* joinedJobs() override { return sink_->joinsJobs() ? this : nullptr; }
 
   PortResult addCoupon(const CouponLayout& coupon) override;
   std::optional<std::string> marksRefusal(const CouponLayout& coupon) override;
+  bool drawsCover() const override { return cover_; }
+  PortResult addCover(const CoverSheet& cover, PaymentSchedule& schedule) override;
+  PortResult breakSheet() override;
+
+  int sheetsOut() const override;
+  PortResult deliverJoined() override;
 
  private:
   struct Job;
   PortResult open();
+  PortResult opened();  // the job's document open, opening it if need be
+  void endPages();      // the page being laid drawn, and its sheet ended
   const std::vector<MarkSize>& codeSizesOf(const std::string& text);
   MarkPlacer& placerFor(PaperKind paper, std::unique_ptr<MarkPlacer>& placer);
   void drawMarks(PageCanvas& canvas);
@@ -55,6 +68,7 @@ class PdfPagesPort final : public PrinterPort, public CouponPages {
   std::unique_ptr<DocumentSink> sink_;
   SheetChoice sheets_;
   MarkRequest marks_;
+  bool cover_ = false;
   JobTicket ticket_;
   std::unique_ptr<Job> job_;
   std::unique_ptr<MarkPlacer> placer_;       // for the coupons drawn

@@ -289,7 +289,7 @@ void GridPdf::writeStream(int number, std::string_view extra, std::string_view d
   write("\nendstream\nendobj\n");
 }
 
-void GridPdf::startSheet(double width, double height) {
+void GridPdf::startSheet(double width, double height, SheetOffset offset) {
   // Lines drawn at a place of a sheet of another size are not at that place here.
   if (width != sheetWidth_ || height != sheetHeight_) {
     stretches_.clear();
@@ -299,6 +299,22 @@ void GridPdf::startSheet(double width, double height) {
   sheetHeight_ = height;
   content_.clear();
   sheetLines_.clear();
+  // Everything on the sheet moved at once: its contents begin with one
+  // translation (y runs up), a stream written once for the document.
+  if (offset.right != 0 || offset.down != 0) {
+    if (offsetStream_ == 0 || !(offset == sheetOffset_)) {
+      std::string move = "1 0 0 1 ";
+      appendNumber(move, offset.right, 4);
+      move += ' ';
+      appendNumber(move, -offset.down, 4);
+      move += " cm\n";
+      offsetStream_ = static_cast<int>(objectOffsets_.size());
+      objectOffsets_.push_back(0);
+      writeStream(offsetStream_, "", move, false);
+      sheetOffset_ = offset;
+    }
+    sheetLines_.push_back(offsetStream_);
+  }
 }
 
 namespace {

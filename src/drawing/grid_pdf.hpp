@@ -35,8 +35,9 @@ class GridPdf : public PageCanvas {
   GridPdf(const GridPdf&) = delete;
   GridPdf& operator=(const GridPdf&) = delete;
 
-  // A sheet of `width` x `height` points, then its pages' cells, then its end.
-  void startSheet(double width, double height);
+  // A sheet of `width` x `height` points, then its pages' cells, then its
+  // end; everything drawn on it is moved by `offset`.
+  void startSheet(double width, double height, SheetOffset offset = {});
   void drawCells(const Page& page, const CellGrid& grid);
   void endSheet();
   // The modules as an image mask of one sample a module.
@@ -82,8 +83,10 @@ class GridPdf : public PageCanvas {
   std::unordered_map<std::string, int> stretches_;
   std::vector<int> sheetLines_;
   std::unordered_map<std::string, std::vector<std::string>> lastLines_;
-  std::string key_;         // the place in hand
-  std::string lineStream_;  // the stream being made
+  std::string key_;          // the place in hand
+  std::string lineStream_;   // the stream being made
+  SheetOffset sheetOffset_;  // the sheets' translation, and its stream (0: none yet)
+  int offsetStream_ = 0;
 };
 
 }  // namespace kestrano

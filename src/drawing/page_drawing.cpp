@@ -105,7 +105,9 @@ class PagePainter {
 
 PdfWriter::PdfWriter(PaperKind paper, ByteSink sink, DrawingOptions options,
                      const std::string& title)
-    : plan_(sheetPlan(paper, options.sheet)), afterCells_(std::move(options.afterCells)) {
+    : plan_(sheetPlan(paper, options.sheet)),
+      afterCells_(std::move(options.afterCells)),
+      offset_(options.offset) {
   pdf_ = std::make_unique<GridPdf>(GridFont::shared(gridFontPath(options.fontPath)),
                                    std::move(sink), title);
 }
@@ -127,7 +129,7 @@ void PdfWriter::writing(Work&& work) {
 void PdfWriter::addPage(const Page& page) {
   if (finished_) throw std::logic_error("the PDF is finished");
   writing([&](GridPdf& pdf) {
-    if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height);
+    if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height, offset_);
     pdf.drawCells(page, plan_.grid(slot_));
     if (afterCells_) afterCells_(pdf, plan_.grid(slot_), page);
     if (++slot_ == plan_.pagesPerSheet) {
@@ -138,11 +140,31 @@ void PdfWriter::addPage(const Page& page) {
   });
 }
 
+void PdfWriter::endSheet() {
+  if (finished_) throw std::logic_error("the PDF is finished");
+  if (slot_ == 0) return;
+  writing([&](GridPdf& pdf) {
+    pdf.endSheet();
+    slot_ = 0;
+    ++sheets_;
+  });
+}
+
+void PdfWriter::addSheet(double width, double height, std::span<const PlacedCells> parts) {
+  endSheet();
+  writing([&](GridPdf& pdf) {
+    pdf.startSheet(width, height, offset_);
+    for (const PlacedCells& part : parts) pdf.drawCells(*part.page, part.grid);
+    pdf.endSheet();
+    ++sheets_;
+  });
+}
+
 void PdfWriter::finish() {
   if (finished_) return;
   writing([&](GridPdf& pdf) {
     if (slot_ > 0 || sheets_ == 0) {
-      if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height);  // a blank sheet
+      if (slot_ == 0) pdf.startSheet(plan_.width, plan_.height, offset_);  // a blank sheet
       pdf.endSheet();
       if (slot_ > 0) ++sheets_;
       slot_ = 0;

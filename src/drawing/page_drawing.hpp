@@ -27,6 +27,13 @@ struct DrawingOptions {
   SheetKind sheet = SheetKind::letter;
   std::string fontPath;  // empty: gridFontPath()
   CanvasHook afterCells;
+  SheetOffset offset;  // everything on a PDF's sheets moved by this much
+};
+
+// A page's cells at a grid of their own on a sheet (a cover's parts).
+struct PlacedCells {
+  const Page* page = nullptr;
+  CellGrid grid;
 };
 
 // A document that takes a job's pages one by one.
@@ -57,6 +64,11 @@ class PdfWriter : public PageDocument {
   PdfWriter& operator=(const PdfWriter&) = delete;
 
   void addPage(const Page& page) override;
+  // A sheet of its own, whatever the job's paper, with these cells on it
+  // (and nothing of the hook's): a sheet begun is ended first.
+  void addSheet(double width, double height, std::span<const PlacedCells> parts);
+  // The next page begins a sheet of its own.
+  void endSheet();
   // Completes the last sheet and the document. Throws the sink's exception.
   // A document without pages still gets one blank sheet: a PDF has a page.
   void finish() override;
@@ -68,6 +80,7 @@ class PdfWriter : public PageDocument {
 
   SheetPlan plan_;
   CanvasHook afterCells_;
+  SheetOffset offset_;
   std::unique_ptr<GridPdf> pdf_;
   std::exception_ptr sinkError_;
   bool finished_ = false;

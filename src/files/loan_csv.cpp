@@ -18,9 +18,23 @@
 namespace kestrano {
 namespace {
 
-enum Column { nameColumn, accountColumn, paymentColumn, paymentsColumn, startColumn, finalColumn };
-constexpr std::array<std::string_view, 6> columnNames = {"name",     "account", "payment",
-                                                         "payments", "start",   "final"};
+enum Column {
+  nameColumn,
+  accountColumn,
+  paymentColumn,
+  paymentsColumn,
+  startColumn,
+  finalColumn,
+  address1Column,  // the address's columns, each one optional
+  address2Column,
+  cityColumn,
+  stateColumn,
+  zipColumn,
+};
+constexpr std::array<std::string_view, 11> columnNames = {
+    "name",     "account",  "payment", "payments", "start", "final",
+    "address1", "address2", "city",    "state",    "zip"};
+constexpr size_t requiredColumns = 6;
 
 constexpr std::int16_t mostPayments = 32767;
 
@@ -188,8 +202,8 @@ class RowCheck {
   bool failed_ = false;
 };
 
-bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
-                 std::vector<LoanCsvError>& errors) {
+bool readBooklet(const CsvRow& row, size_t width, size_t mailingColumns, Booklet& booklet,
+                 CustomerAddress& address, std::vector<LoanCsvError>& errors) {
   RowCheck check(row.line, errors);
   if (!row.fault.empty()) {
     check.fail(row.fault);
@@ -203,7 +217,7 @@ bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
     check.fail("the row has " + fields(row.width) + "; the header has " + std::to_string(width));
     return false;
   }
-  std::array<std::string_view, 6> values;
+  std::array<std::string_view, columnNames.size()> values;
   for (size_t c = 0; c < values.size(); ++c) values[c] = trimBlanks(row.fields[c]);
   const auto given = [&](Column column) {
     if (row.fields[column].size() > mostLoanFieldBytes) {
@@ -211,7 +225,7 @@ bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
                  "is longer than " + groupThousands(std::to_string(mostLoanFieldBytes)) + " bytes");
       return false;
     }
-    if (!values[column].empty() || column == finalColumn) return true;
+    if (!values[column].empty() || column >= finalColumn) return true;
     check.fail(column, "is empty");
     return false;
   };
@@ -229,6 +243,25 @@ bool readBooklet(const CsvRow& row, size_t width, Booklet& booklet,
   if (given(finalColumn) && !values[finalColumn].empty()) {
     check.amount(finalColumn, values[finalColumn]);
     if (check.passed()) booklet.finalPayment = check.text(finalColumn, values[finalColumn]);
+  }
+  address = CustomerAddress();
+  std::string* parts[] = {&address.line1, &address.line2, &address.city, &address.state,
+                          &address.zip};
+  for (int c = address1Column; c <= zipColumn; ++c) {
+    const auto column = static_cast<Column>(c);
+    if (given(column) && !values[column].empty())
+      *parts[c - address1Column] = check.text(column, values[column]);
+  }
+  // On a cover the name and address go in an envelope's window.
+  if (mailingColumns > 0 && check.passed() && !address.empty()) {
+    for (const std::string& line : mailingLines(booklet.customerName, address)) {
+      if (line.size() > mailingColumns) {
+        check.fail("the name and address have a line of " + std::to_string(line.size()) +
+                   " characters, longer than the " + std::to_string(mailingColumns) +
+                   " an envelope's window shows: \"" + line.substr(0, 24) + "...\"");
+        break;
+      }
+    }
   }
   return check.passed();
 }
@@ -256,9 +289,9 @@ bool LoanCsvReader::readHeader(std::vector<LoanCsvError>& errors) {
     return false;
   }
   constexpr size_t none = static_cast<size_t>(-1);
-  std::array<size_t, 6> at{};
+  std::array<size_t, columnNames.size()> at{};
   at.fill(none);
-  std::array<bool, 6> twice{};
+  std::array<bool, columnNames.size()> twice{};
   for (size_t i = 0; i < row_.fields.size(); ++i) {
     if (row_.fields[i].size() > mostHeaderFieldBytes) continue;
     const std::string name = foldLower(trimBlanks(row_.fields[i]));
@@ -271,7 +304,8 @@ bool LoanCsvReader::readHeader(std::vector<LoanCsvError>& errors) {
       }
     }
   }
-  if (std::all_of(at.begin(), at.end(), [](size_t place) { return place == none; })) {
+  if (std::all_of(at.begin(), at.begin() + requiredColumns,
+                  [](size_t place) { return place == none; })) {
     // A spreadsheet saved with another separator gives one field of the six names.
     if (const char* separator = otherSeparator(row_.fields)) {
       errors.push_back({row_.line, "the header's columns are separated by " +
@@ -283,7 +317,8 @@ bool LoanCsvReader::readHeader(std::vector<LoanCsvError>& errors) {
   const size_t before = errors.size();
   for (size_t c = 0; c < columnNames.size(); ++c) {
     const std::string quoted = "\"" + std::string(columnNames[c]) + "\"";
-    if (at[c] == none) errors.push_back({row_.line, "the header has no column " + quoted});
+    if (at[c] == none && c < requiredColumns)
+      errors.push_back({row_.line, "the header has no column " + quoted});
     if (twice[c]) errors.push_back({row_.line, "the header names the column " + quoted + " twice"});
   }
   if (errors.size() != before) return false;
@@ -299,7 +334,8 @@ LoanCsvReader::Row LoanCsvReader::next(Booklet& booklet, std::vector<LoanCsvErro
   }
   while (!ended_ && csv_.next(row_)) {
     if (row_.blank && row_.fault.empty()) continue;
-    return readBooklet(row_, width_, booklet, errors) ? Row::booklet : Row::faulty;
+    return readBooklet(row_, width_, mailingColumns_, booklet, address_, errors) ? Row::booklet
+                                                                                 : Row::faulty;
   }
   ended_ = true;
   return Row::end;

@@ -12,6 +12,7 @@
 
 #include "files/csv_reader.hpp"
 #include "records/booklet.hpp"
+#include "records/customer_address.hpp"
 
 namespace kestrano {
 
@@ -44,7 +45,9 @@ constexpr long mostCentsHeldExactly = 13'107'200;  // 131,072.00
 //                  MM/DD/YY, and the due dates step its month and year and copy its day
 //   final          empty (the last coupon shows no amount), or an amount
 //                  checked as the payment is, kept as it is written
-// The reserved fields and fileName stay empty.
+// The reserved fields and fileName stay empty. The customer's address may
+// come in the columns address1, address2, city, state and zip (any of them,
+// each may be empty), texts as the name is.
 class LoanCsvReader {
  public:
   // The file's bytes: UTF-8 (ASCII included), with or without a byte order mark.
@@ -56,6 +59,11 @@ class LoanCsvReader {
   // `errors`; or the end of the file. A file without a usable header row
   // gives that row's faults, then its end.
   Row next(Booklet& booklet, std::vector<LoanCsvError>& errors);
+  // The address of the row `next` gave last (empty when the file has none).
+  const CustomerAddress& address() const { return address_; }
+  // A row whose name and address have a line longer than this is refused:
+  // they go in an envelope's window (0: no such check).
+  void limitMailingLines(size_t columns) { mailingColumns_ = columns; }
 
  private:
   bool readHeader(std::vector<LoanCsvError>& errors);
@@ -65,6 +73,8 @@ class LoanCsvReader {
   bool started_ = false;
   bool ended_ = false;
   size_t width_ = 0;  // how many fields the header, and so every row, has
+  size_t mailingColumns_ = 0;
+  CustomerAddress address_;
 };
 
 struct LoanCsv {

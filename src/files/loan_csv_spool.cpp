@@ -64,7 +64,7 @@ std::FILE* openSpoolFile() {
 
 LoanCsvSpool::LoanCsvSpool() : file_(openSpoolFile()) {}
 
-void LoanCsvSpool::put(const Booklet& booklet) {
+void LoanCsvSpool::put(const Booklet& booklet, const CustomerAddress& address) {
   std::string record;
   putText(record, booklet.customerName);
   putText(record, booklet.account);
@@ -72,6 +72,9 @@ void LoanCsvSpool::put(const Booklet& booklet) {
   putNumber(record, booklet.paymentCount);
   putText(record, booklet.startDate);
   putText(record, booklet.finalPayment);
+  for (const std::string* part :
+       {&address.line1, &address.line2, &address.city, &address.state, &address.zip})
+    putText(record, *part);
   if (std::fwrite(record.data(), 1, record.size(), file_.get()) != record.size()) fail();
   ++count_;
 }
@@ -82,13 +85,28 @@ void LoanCsvSpool::rewind() {
   if (std::fseek(file_.get(), 0, SEEK_SET) != 0) fail();
 }
 
-bool LoanCsvSpool::take(Booklet& booklet) {
+bool LoanCsvSpool::take(Booklet& booklet, CustomerAddress& address) {
   booklet = Booklet();
+  address = CustomerAddress();
   std::FILE* file = file_.get();
   return takeText(file, booklet.customerName) && takeText(file, booklet.account) &&
          takeBytes(file, &booklet.regularPayment, sizeof booklet.regularPayment) &&
          takeBytes(file, &booklet.paymentCount, sizeof booklet.paymentCount) &&
-         takeText(file, booklet.startDate) && takeText(file, booklet.finalPayment);
+         takeText(file, booklet.startDate) && takeText(file, booklet.finalPayment) &&
+         takeText(file, address.line1) && takeText(file, address.line2) &&
+         takeText(file, address.city) && takeText(file, address.state) &&
+         takeText(file, address.zip);
+}
+
+long LoanCsvSpool::position() const {
+  const long at = std::ftell(file_.get());
+  if (at < 0) fail();
+  return at;
+}
+
+void LoanCsvSpool::seek(long position) {
+  if (writing_) rewind();
+  if (std::fseek(file_.get(), position, SEEK_SET) != 0) fail();
 }
 
 }  // namespace kestrano

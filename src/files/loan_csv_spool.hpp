@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "records/booklet.hpp"
+#include "records/customer_address.hpp"
 
 namespace kestrano {
 
@@ -16,13 +17,17 @@ class LoanCsvSpool {
   // Throws a DeviceError when no temporary file can be made.
   LoanCsvSpool();
 
-  // Its six fields at the end; a DeviceError when the disk is full.
-  void put(const Booklet& booklet);
+  // Its six fields and the address at the end; a DeviceError when the disk is full.
+  void put(const Booklet& booklet, const CustomerAddress& address = {});
   size_t count() const { return count_; }
 
   // take() gives the booklets from the first, in the order put.
   void rewind();
-  bool take(Booklet& booklet);
+  bool take(Booklet& booklet, CustomerAddress& address);
+  // Where the next take() reads, and reading from there: a cursor of its
+  // own may go through the spool beside another.
+  long position() const;
+  void seek(long position);
 
  private:
   struct Closer {

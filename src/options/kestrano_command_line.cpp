@@ -23,10 +23,15 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
   CommandWords how;
   how.optionPrefix = "-";  // -h is --help
   how.isFlag = [](std::string_view name) {
-    return name == "--help" || name == "-h" || name == "--version" || name == "--preview";
+    return name == "--help" || name == "-h" || name == "--version" || name == "--preview" ||
+           isPrintFlag(name);
   };
   how.takesValue = [](std::string_view name) { return isPrintOption(name) || name == "--setup"; };
   how.flag = [&line](std::string_view name) -> std::optional<std::string> {
+    if (isPrintFlag(name)) {
+      takePrintFlag(name, line.print);
+      return std::nullopt;
+    }
     (name == "--version" ? line.version : name == "--preview" ? line.preview : line.help) = true;
     return std::nullopt;
   };

@@ -20,13 +20,14 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 bool isFlag(std::string_view name) {
   return name == "--help" || name == "-h" || name == "--version" || name == "--return-copy" ||
-         name == "--no-return-copy" || name == "--test-page";
+         name == "--no-return-copy" || name == "--test-page" || name == "--cut-stack" ||
+         isPrintFlag(name);
 }
 
 bool takesValue(std::string_view name) {
   return isPrintOption(name) || name == "--paper" || name == "--setup" || name == "--csv" ||
          name == "--render" || name == "--output" || name == "-o" || name == "--page" ||
-         name == "--from" || name == "--to";
+         name == "--from" || name == "--to" || name == "--merge";
 }
 
 // A whole number from 1 to `most`, written in digits only.
@@ -47,6 +48,10 @@ std::optional<std::string> takeFlag(std::string_view name, BatchCommandLine& lin
     line.version = true;
   else if (name == "--test-page")
     line.testPage = true;
+  else if (isPrintFlag(name))
+    takePrintFlag(name, line.print);
+  else if (name == "--cut-stack")
+    line.cutStack = true;
   else
     line.returnCopy = name == "--return-copy";
   return std::nullopt;
@@ -73,6 +78,14 @@ std::optional<std::string> takeValue(std::string_view name, std::string_view val
     if (file) return std::string(name) + " is given twice";
     if (value.empty()) return std::string(name) + " needs a file name";
     file = text;
+  } else if (name == "--merge") {
+    if (value.empty() || value.find('/') != std::string_view::npos || value.front() == '.' ||
+        value.front() == '-' || endsWith(value, ".pdf") || endsWith(value, ".csv")) {
+      return "--merge takes a file name without a folder or an ending, such as day-1 for "
+             "DIR/day-1.pdf and DIR/day-1.csv, not '" +
+             text + "'";
+    }
+    line.merge = text;
   } else if (name == "--output" || name == "-o") {
     line.output = text;
   } else if (name == "--page") {
@@ -103,6 +116,8 @@ std::optional<std::string> checkTogether(const BatchCommandLine& line) {
     }
     if (line.fromCoupon || line.toCoupon)
       return "--from and --to go with booklets, not with --test-page";
+    if (line.merge || line.cutStack || line.print.cover)
+      return "--merge, --cut-stack and --cover go with booklets, not with --test-page";
     if (!line.output.empty() || line.page) return "-o and --page go with --render";
     return std::nullopt;
   }
@@ -118,6 +133,9 @@ std::optional<std::string> checkTogether(const BatchCommandLine& line) {
     if (line.fromCoupon || line.toCoupon) {
       return "--from and --to go with printing, not with --render";
     }
+    if (line.merge || line.cutStack || line.print.cover) {
+      return "--merge, --cut-stack and --cover go with printing, not with --render";
+    }
     return std::nullopt;
   }
   if (!line.output.empty() || line.page) return "-o and --page go with --render";
@@ -126,6 +144,15 @@ std::optional<std::string> checkTogether(const BatchCommandLine& line) {
   }
   if (!line.csvFile && line.booklets.empty()) {
     return "no booklets to print: name booklet files or --csv FILE";
+  }
+  if (line.cutStack && !line.merge) {
+    return "--cut-stack orders the pages of one file: it goes with --merge NAME";
+  }
+  if (line.cutStack && isForm(line.paper) && line.print.sheets.forms == FormsPerSheet::single) {
+    return "--cut-stack needs three coupons a sheet: standard paper, or forms with --forms three";
+  }
+  if (line.cutStack && line.print.cover) {
+    return "--cover does not go with --cut-stack: the covers would be cut with the coupons";
   }
   if (line.fromCoupon && line.toCoupon && *line.fromCoupon > *line.toCoupon) {
     return "--from " + std::to_string(*line.fromCoupon) + " is after --to " +
@@ -149,6 +176,7 @@ BatchCommandLine readBatchCommandLine(int argc, const char* const* argv) {
   how.word = [&line](const char* word) { line.booklets.emplace_back(word); };
   line.error = readCommandWords(argc, argv, how);
   if (!line.error && !line.help && !line.version) line.error = checkTogether(line);
+  if (line.merge) line.print.joinedFile = *line.merge;
   return line;
 }
 
@@ -183,7 +211,15 @@ std::string batchUsageText(const std::string& deliveredSetup) {
              "                          start    MM/DD/YY, M/D/YY, MM/DD/YYYY, M/D/YYYY or\n"
              "                                   YYYY-MM-DD (years 1969 to 2068)\n"
              "                          final    an amount as payment, or empty for none\n"
-             "  --setup FILE          the setup file (default: KQSETUP in this folder)\n") +
+             "  --setup FILE          the setup file (default: KQSETUP in this folder)\n"
+             "  --merge NAME          with pdf:DIR, every booklet in one file, DIR/NAME.pdf,\n"
+             "                        in the order given, each from a sheet of its own, with\n"
+             "                        a manifest DIR/NAME.csv: a row a booklet with its\n"
+             "                        account, name, first page, pages, coupons and total due\n"
+             "  --cut-stack           with --merge on three coupons a sheet: the pages ordered\n"
+             "                        so that the stack cut in three, and the three stacks laid\n"
+             "                        one on another, give every booklet's coupons in order;\n"
+             "                        the manifest says each booklet's first sheet and third\n") +
          printOptionsHelp +
          "  --render RAWFILE      draws captured printer bytes (an LPT1 file) as they would\n"
          "                        print on --paper, into -o OUT.pdf, or page --page N\n"

@@ -26,6 +26,8 @@ struct BatchCommandLine {
   std::string output;                     // the PDF or PNG they are drawn into
   std::optional<int> page;                // the page of a PNG
   bool testPage = false;                  // a page to line forms up, in place of booklets
+  std::optional<std::string> merge;       // every booklet in one file of the pdf: folder, NAME.pdf
+  bool cutStack = false;  // that file's pages ordered for cutting the stack in three
   bool help = false;
   bool version = false;
   std::optional<std::string> error;  // bad usage, said in one line

@@ -17,11 +17,67 @@ const char* const printOptionsHelp =
     "                        (default: $KESTRANO_PAYMENT_CODE, else none)\n"
     "  --scan-line TEMPLATE  an OCR-A scan line for a lockbox on each coupon of PDF\n"
     "                        pages, such as 'a12 n3 d m9 c' (see the manual page;\n"
-    "                        default: $KESTRANO_SCAN_LINE, else none)\n";
+    "                        default: $KESTRANO_SCAN_LINE, else none)\n"
+    "  --offset RIGHT,DOWN   moves everything drawn on PDF and CUPS pages, in inches\n"
+    "                        from -0.5 to 0.5 each (such as 0.05,-0.1), to line it up\n"
+    "                        with a pre-printed form\n"
+    "  --cover               a cover page before each booklet's coupons on PDF and\n"
+    "                        CUPS pages: the letterhead, the customer and the\n"
+    "                        payment schedule, on a full Letter or A4 sheet\n";
 
 bool isPrintOption(std::string_view name) {
   return name == "--printer" || name == "--forms" || name == "--media" ||
-         name == "--payment-code" || name == "--scan-line";
+         name == "--payment-code" || name == "--scan-line" || name == "--offset";
+}
+
+bool isPrintFlag(std::string_view name) {
+  return name == "--cover";
+}
+
+void takePrintFlag(std::string_view name, PrintSettings& settings) {
+  if (name == "--cover") settings.cover = true;
+}
+
+namespace {
+
+// Inches written as an optional sign, digits and at most one decimal point.
+std::optional<double> inchesOf(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction))
+    return std::nullopt;
+  double inches = 0;  // read whatever the locale's decimal point
+  if (std::from_chars(text.data(), text.data() + text.size(), inches).ptr !=
+      text.data() + text.size())
+    return std::nullopt;
+  return negative ? -inches : inches;
+}
+
+}  // namespace
+
+std::optional<SheetOffset> parseSheetOffset(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto right = inchesOf(text.substr(0, comma));
+  const auto down = inchesOf(text.substr(comma + 1));
+  if (!right || !down || std::fabs(*right) > 0.5 || std::fabs(*down) > 0.5) return std::nullopt;
+  return SheetOffset{*right * 72, *down * 72};
+}
+
+std::optional<std::string> checkDrawnOnlyOptions(const PrintSettings& settings) {
+  if (settings.destination.drawsPages()) return std::nullopt;
+  const char* option = settings.offsetGiven ? "--offset" : settings.cover ? "--cover" : nullptr;
+  if (option == nullptr) return std::nullopt;
+  return std::string(option) + " goes with drawn pages (pdf:DIR or cups[:QUEUE]); " +
+         settings.destination.target + " gets the printer's raw bytes, which it cannot " +
+         (settings.offsetGiven ? "move" : "carry");
 }
 
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,
@@ -57,6 +113,15 @@ std::optional<std::string> takePrintOption(std::string_view name, std::string_vi
     if (!reading.scanLine) return "--scan-line '" + std::string(value) + "': " + reading.refusal;
     settings.scanLine = std::move(reading.scanLine);
     settings.scanLineGiven = true;
+  } else if (name == "--offset") {
+    const auto offset = parseSheetOffset(value);
+    if (!offset) {
+      return "--offset takes RIGHT,DOWN in inches, each from -0.5 to 0.5 (such as 0.05,-0.1), "
+             "not '" +
+             std::string(value) + "'";
+    }
+    settings.sheets.offset = *offset;
+    settings.offsetGiven = true;
   }
   return std::nullopt;
 }

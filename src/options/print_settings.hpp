@@ -25,6 +25,10 @@ struct PrintSettings {
   bool scanLineGiven = false;
   // How long a CUPS scheduler may keep silent (KESTRANO_CUPS_TIMEOUT); none: the default.
   std::optional<double> cupsAnswerSeconds;
+  bool offsetGiven = false;  // --offset (its value in sheets.offset)
+  bool cover = false;        // a cover page with the payment schedule before each booklet
+  // kestrano-print --merge NAME: every job into one document, NAME.pdf of the pdf: folder.
+  std::string joinedFile;
 };
 
 // The usage lines of the printing options.
@@ -32,6 +36,19 @@ extern const char* const printOptionsHelp;
 
 // Whether `name` (such as "--printer") is a printing option; each takes a value.
 bool isPrintOption(std::string_view name);
+// Whether `name` is a printing option that takes no value (--cover), and takes it.
+bool isPrintFlag(std::string_view name);
+void takePrintFlag(std::string_view name, PrintSettings& settings);
+
+// The offset of --offset RIGHT,DOWN: inches right and down, each from -0.5 to
+// 0.5, written as digits with at most one decimal point and a sign ("0.05,-0.1"),
+// in points; nothing for any other text.
+std::optional<SheetOffset> parseSheetOffset(std::string_view text);
+
+// The refusal of options that only drawn pages carry (--offset, --cover)
+// when the destination gets the printer's raw bytes, or nothing. Asked once
+// the destination is known, the environment's included.
+std::optional<std::string> checkDrawnOnlyOptions(const PrintSettings& settings);
 
 // Takes one printing option's value; the reason when the value is refused.
 std::optional<std::string> takePrintOption(std::string_view name, std::string_view value,

@@ -53,10 +53,24 @@ SheetPlan sheetPlan(PaperKind paper, SheetKind sheet);
 enum class FormsPerSheet { three, single };
 enum class Media { letter, a4 };
 
+// How far everything drawn on a sheet is moved, in points, so that the
+// drawing meets a pre-printed form that a printer feeds a little off.
+struct SheetOffset {
+  double right = 0;
+  double down = 0;
+
+  bool operator==(const SheetOffset&) const = default;
+};
+
 // How the pages of a job are laid on sheets.
 struct SheetChoice {
-  FormsPerSheet forms = FormsPerSheet::three;
-  Media media = Media::letter;
+  SheetChoice(FormsPerSheet forms_ = FormsPerSheet::three, Media media_ = Media::letter,
+              SheetOffset offset_ = {})
+      : forms(forms_), media(media_), offset(offset_) {}
+
+  FormsPerSheet forms;
+  Media media;
+  SheetOffset offset;
 };
 
 // The sheet a job on this paper is drawn on.

@@ -87,13 +87,53 @@ std::optional<std::string> runMarksRefusal(const PrinterStream& printer, const S
   }
 }
 
+std::optional<std::int64_t> runTotalCents(const SetupRecord& setup, const Booklet& booklet,
+                                          const RunChoices& choices) {
+  checkRunRange(booklet, choices);
+  CouponPlace place = firstPlaceOfRun(booklet, choices);
+  CouponLayouter layouter(setup, booklet, choices.paper, choices.returnCopy);
+  CouponLayout coupon;
+  // Every coupon but the booklet's last prints the regular payment.
+  const auto centsOf = [&](int number) -> std::optional<std::int64_t> {
+    place.paymentNumber = number;
+    layouter.layOut(place, coupon);
+    if (!coupon.values.amountCents) return std::nullopt;
+    return std::stoll(std::string(*coupon.values.amountCents));
+  };
+  const int last = place.runLast;
+  const bool withFinal = last == booklet.paymentCount;
+  const int regular = last - choices.firstCoupon + 1 - (withFinal ? 1 : 0);
+  std::int64_t total = 0;
+  if (regular > 0) {
+    const auto each = centsOf(choices.firstCoupon);
+    if (!each) return std::nullopt;
+    total += *each * regular;
+  }
+  if (withFinal) {
+    const auto final = centsOf(last);
+    if (!final) return std::nullopt;
+    total += *final;
+  }
+  return total;
+}
+
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                          const RunChoices& choices, const std::function<bool()>& stopRequested) {
+                          const RunChoices& choices, const std::function<bool()>& stopRequested,
+                          const CustomerAddress& address) {
   checkRunRange(booklet, choices);
   CouponPlace place = firstPlaceOfRun(booklet, choices);
   CouponLayouter layouter(setup, booklet, choices.paper, choices.returnCopy);
   printer.startJob({choices.paper, booklet.customerName, booklet.account, false});
   try {
+    if (const CouponPages* pages = printer.couponPages(); pages && pages->drawsCover()) {
+      if (stopRequested && stopRequested()) {
+        printer.abandonJob(JobEnd::stopped);
+        throw PrintStopped{};
+      }
+      const CoverSheet cover = coverSheetOf(setup, booklet, address);
+      PaymentSchedule schedule(setup, booklet);
+      printer.printCover(cover, schedule);
+    }
     printCoupons(printer, layouter, place, place.runLast, stopRequested);
     return printer.endJob();
   } catch (const PrintStopped&) {

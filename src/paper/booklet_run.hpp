@@ -3,11 +3,13 @@
 // A print run: one coupon a payment, each with its due date, laid on the
 // paper three to a page or one to a form, as one printer job.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "paper/coupon.hpp"
+#include "paper/cover_sheet.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/booklet.hpp"
 #include "records/setup_record.hpp"
@@ -30,8 +32,11 @@ struct RunChoices {
 // are laid out once and copied. A run of no coupons (a booklet of no
 // payments, a first coupon after the last, a last one past the booklet's)
 // starts no job: it throws std::invalid_argument, as checkRunRange does.
+// A printer that draws covers gets the booklet's cover first, with the
+// customer's address when it is known.
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
-                          const RunChoices& choices, const std::function<bool()>& stopRequested);
+                          const RunChoices& choices, const std::function<bool()>& stopRequested,
+                          const CustomerAddress& address = {});
 
 // Throws std::invalid_argument for a run of no coupons.
 void checkRunRange(const Booklet& booklet, const RunChoices& choices);
@@ -41,6 +46,11 @@ void checkRunRange(const Booklet& booklet, const RunChoices& choices);
 // can, or the printer draws none. Asked before the run prints.
 std::optional<std::string> runMarksRefusal(const PrinterStream& printer, const SetupRecord& setup,
                                            const Booklet& booklet, const RunChoices& choices);
+
+// The total in cents of the amounts the run's coupons print; nothing when
+// one of them is not money (a final payment typed as words, or none).
+std::optional<std::int64_t> runTotalCents(const SetupRecord& setup, const Booklet& booklet,
+                                          const RunChoices& choices);
 
 // The run's first coupon: its number, due date and place on the paper.
 CouponPlace firstPlaceOfRun(const Booklet& booklet, const RunChoices& choices);

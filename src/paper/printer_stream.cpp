@@ -57,6 +57,14 @@ void PrinterStream::printLine(std::string_view bytes) {
   layout_.endLine();
 }
 
+void PrinterStream::printCover(const CoverSheet& cover, PaymentSchedule& schedule) {
+  CouponPages* pages = port_.couponPages();
+  if (pages == nullptr || !pages->drawsCover()) return;
+  if (const PortResult drawn = pages->addCover(cover, schedule);
+      drawn.status != PrinterStatus::taken)
+    fail(0, drawn);
+}
+
 void PrinterStream::printCoupon(const CouponLayout& coupon) {
   if (CouponPages* pages = port_.couponPages()) {
     if (const PortResult drawn = pages->addCoupon(coupon); drawn.status != PrinterStatus::taken)

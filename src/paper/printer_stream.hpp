@@ -41,6 +41,8 @@ class PrinterStream {
   // A coupon and the lines after it to the next: its lines as bytes, or the
   // coupon itself to a port that draws its pages (CouponPages).
   void printCoupon(const CouponLayout& coupon);
+  // A booklet's cover, to a port that draws covers; a refusal throws its DeviceError.
+  void printCover(const CoverSheet& cover, PaymentSchedule& schedule);
 
   // Hands every waiting byte to the port; a refusal throws its DeviceError.
   void flush();

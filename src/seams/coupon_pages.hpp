@@ -10,6 +10,8 @@
 namespace kestrano {
 
 struct CouponLayout;
+struct CoverSheet;
+class PaymentSchedule;
 struct PortResult;
 
 class CouponPages {
@@ -21,6 +23,12 @@ class CouponPages {
   // coupon and what does not fit), or nothing: asked of every coupon before
   // a run prints, so that a run that would fail prints nothing.
   virtual std::optional<std::string> marksRefusal(const CouponLayout& coupon) = 0;
+  // True when each booklet's job begins with a cover page: its cover is
+  // then handed over before its first coupon, on sheets of its own.
+  virtual bool drawsCover() const { return false; }
+  virtual PortResult addCover(const CoverSheet& cover, PaymentSchedule& schedule);
+  // The next coupon begins a new sheet, whatever room is left on this one.
+  virtual PortResult breakSheet();
 };
 
 }  // namespace kestrano

@@ -10,4 +10,12 @@ std::string jobTitle(const JobTicket& ticket) {
   return title.empty() ? "KESTRANO booklet" : title;
 }
 
+PortResult CouponPages::addCover(const CoverSheet&, PaymentSchedule&) {
+  return {};
+}
+
+PortResult CouponPages::breakSheet() {
+  return {};
+}
+
 }  // namespace kestrano

@@ -84,6 +84,20 @@ class HeldJobs {
   virtual HeldDelivery deliverHeld() = 0;
 };
 
+// What a destination may offer a batch whose jobs make one document (a
+// merged PDF file): each job that ends whole becomes part of it, beginning
+// on a sheet of its own, and nothing is delivered until deliverJoined()
+// delivers the whole. A job given up gives up the whole document, and a
+// destination destroyed before the delivery delivers nothing.
+class JoinedJobs {
+ public:
+  virtual ~JoinedJobs() = default;
+  // The document's sheets so far, every job ended included.
+  virtual int sheetsOut() const = 0;
+  // The document whole, delivered; a refusal as a port's send gives it.
+  virtual PortResult deliverJoined() = 0;
+};
+
 // The title of a customer's job, in UTF-8: the name and the account.
 std::string jobTitle(const JobTicket& ticket);
 
@@ -120,6 +134,8 @@ class PrinterPort {
   virtual CouponPages* couponPages() { return nullptr; }
   // The holding back of finished jobs this port offers, or none.
   virtual HeldJobs* heldJobs() { return nullptr; }
+  // The joining of jobs into one document this port does, or none.
+  virtual JoinedJobs* joinedJobs() { return nullptr; }
 };
 
 }  // namespace kestrano

@@ -289,5 +289,72 @@ TEST(LoanCsv, ErrorTextNamesTheFileAndTheLine) {
             "loans/march.csv:7: the payments field is less than 1");
 }
 
+// Each row's address and faults, read with the window's limit.
+struct AddressRows {
+  std::vector<CustomerAddress> addresses;
+  std::vector<LoanCsvError> errors;
+};
+
+AddressRows readAddresses(const std::string& bytes, size_t mailingColumns) {
+  LoanCsvReader reader(bytesOf(bytes));
+  reader.limitMailingLines(mailingColumns);
+  AddressRows rows;
+  Booklet booklet;
+  for (;;) {
+    const LoanCsvReader::Row row = reader.next(booklet, rows.errors);
+    if (row == LoanCsvReader::Row::end) break;
+    if (row == LoanCsvReader::Row::booklet) rows.addresses.push_back(reader.address());
+  }
+  return rows;
+}
+
+TEST(LoanCsvAddress, AnyOfItsColumnsInAnyOrderMatchedAsTheOthersAre) {
+  const AddressRows rows = readAddresses(
+      " Zip ,name,account,payment,payments,start,final,CITY,address1\n"
+      "62704,Ann Smith,A-1,10.00,2,01/15/91,,Springfield,12 Elm St\n"
+      ",Bob Jones,B-2,10.00,2,01/15/91,,,\n",
+      41);
+  EXPECT_TRUE(rows.errors.empty());
+  ASSERT_EQ(rows.addresses.size(), 2u);
+  EXPECT_EQ(rows.addresses[0], (CustomerAddress{"12 Elm St", "", "Springfield", "", "62704"}));
+  EXPECT_TRUE(rows.addresses[1].empty());
+  // A file without them reads as before, each booklet without an address.
+  const AddressRows plain = readAddresses(header + "Ann,A-1,10.00,2,01/15/91,\n", 41);
+  EXPECT_TRUE(plain.errors.empty());
+  ASSERT_EQ(plain.addresses.size(), 1u);
+  EXPECT_TRUE(plain.addresses[0].empty());
+}
+
+TEST(LoanCsvAddress, ALineTooLongForTheWindowIsRefusedWithItsRow) {
+  const std::string file =
+      "name,account,payment,payments,start,final,address1,city,state,zip\n"
+      "Ann Smith,A-1,10.00,2,01/15/91,,12 Elm St,Springfield,IL,62704\n"
+      "Ann Smith,A-2,10.00,2,01/15/91,,12345678901234567890123456789012,Ely,MN,55731\n"
+      "Bartholomew Fitzgerald-Worthington III,A-3,10.00,2,01/15/91,,1 Main,Ely,MN,55731\n"
+      "Bartholomew Fitzgerald-Worthington III,A-4,10.00,2,01/15/91,,,,,\n"
+      "Ann Smith,A-5,10.00,2,01/15/91,,1 Elm,Springfield Township Of,IL,62704\n";
+  // 31 columns (an A4 window): rows 3, 4 and 6 are too long; row 5 has no address.
+  const AddressRows narrow = readAddresses(file, 31);
+  ASSERT_EQ(narrow.errors.size(), 3u);
+  const long lines[] = {3, 4, 6};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(narrow.errors[i].line, lines[i]);
+    EXPECT_NE(narrow.errors[i].message.find("longer than the 31 an envelope's window shows"),
+              std::string::npos)
+        << narrow.errors[i].message;
+  }
+  EXPECT_NE(narrow.errors[0].message.find("32 characters"), std::string::npos);
+  // 41 (Letter's): every line fits; without a cover, no limit at all.
+  EXPECT_TRUE(readAddresses(file, 41).errors.empty());
+  EXPECT_TRUE(readAddresses(file, 0).errors.empty());
+  // An address field is checked as the name is.
+  const AddressRows bad = readAddresses(
+      "name,account,payment,payments,start,final,city\nAnn,A-1,10.00,2,01/15/91,,Ely\x01\n", 41);
+  ASSERT_EQ(bad.errors.size(), 1u);
+  EXPECT_NE(bad.errors[0].message.find("the city field has a character that cannot be printed"),
+            std::string::npos)
+      << bad.errors[0].message;
+}
+
 }  // namespace
 }  // namespace kestrano

@@ -27,6 +27,14 @@ TEST(CommandLine, OptionsThenTheBookletsNameFromTheOtherWords) {
   const CommandLine preview = read({"SAMPLE", "--preview"});
   EXPECT_TRUE(preview.preview);
   EXPECT_EQ(preview.bookletName, "SAMPLE");
+  // The cover and the offset are the interactive program's too, not the booklet's name.
+  const CommandLine c = read({"--cover", "my", "--offset=-0.1,0.25", "book"});
+  ASSERT_FALSE(c.error) << *c.error;
+  EXPECT_TRUE(c.print.cover);
+  EXPECT_NEAR(c.print.sheets.offset.right, -7.2, 1e-9);
+  EXPECT_NEAR(c.print.sheets.offset.down, 18, 1e-9);
+  EXPECT_EQ(c.bookletName, "my book");
+  EXPECT_TRUE(read({"--offset", "0,0.7"}).error);
 }
 
 TEST(CommandLine, HelpShortOrLongAndTheSetupFile) {

@@ -51,6 +51,18 @@ TEST(BatchCommandLine, TheAnswersTheCouponsAndTheBooklets) {
   EXPECT_TRUE(readLine({"--help"}).help);
   EXPECT_TRUE(readLine({"-h"}).help);
   EXPECT_TRUE(readLine({"a.bk", "-h"}).help);  // --help anywhere, the booklets aside
+
+  const BatchCommandLine lender = readLine({"--merge=day-1", "--cut-stack", "--offset", "0.05,-0.1",
+                                            "--printer", "pdf:out", "--paper", "blank", "a.bk"});
+  ASSERT_FALSE(lender.error) << *lender.error;
+  EXPECT_EQ(lender.merge, "day-1");
+  EXPECT_EQ(lender.print.joinedFile, "day-1");
+  EXPECT_TRUE(lender.cutStack);
+  EXPECT_TRUE(lender.print.offsetGiven);
+  EXPECT_NEAR(lender.print.sheets.offset.right, 3.6, 1e-9);
+  EXPECT_NEAR(lender.print.sheets.offset.down, -7.2, 1e-9);
+  EXPECT_TRUE(readLine({"a.bk", "--cover"}).print.cover);
+  EXPECT_FALSE(readLine({"a.bk"}).print.cover);
 }
 
 // The test page takes the paper, the copy line, the setup and the printing
@@ -117,6 +129,25 @@ TEST(BatchCommandLine, BadUsageIsOneLine) {
       {{"--paper", "blank", "--forms", "single", "--media", "a4", "a.bk"},
        "--media a4 does nothing with --forms single, which puts each form on a page of the "
        "form's own size: leave out one of them"},
+      // One file for the batch, its order, the cover and the offset.
+      {{"--merge", "", "a.bk"}, "--merge takes a file name without a folder or an ending"},
+      {{"--merge", "out/day", "a.bk"}, "--merge takes a file name without a folder"},
+      {{"--merge", "day.pdf", "a.bk"}, "--merge takes a file name without a folder"},
+      {{"--merge", ".day", "a.bk"}, "--merge takes a file name without a folder"},
+      {{"--cut-stack", "a.bk"},
+       "--cut-stack orders the pages of one file: it goes with --merge NAME"},
+      {{"--merge=d", "--cut-stack", "--paper", "blank", "--forms", "single", "a.bk"},
+       "--cut-stack needs three coupons a sheet: standard paper, or forms with --forms three"},
+      {{"--merge=d", "--cut-stack", "--cover", "a.bk"}, "--cover does not go with --cut-stack"},
+      {{"--cut-stack=yes", "a.bk"}, "--cut-stack takes no value"},
+      {{"--cover=1", "a.bk"}, "--cover takes no value"},
+      {{"--offset", "0.6,0", "a.bk"},
+       "--offset takes RIGHT,DOWN in inches, each from -0.5 to 0.5 (such as 0.05,-0.1), not "
+       "'0.6,0'"},
+      {{"--test-page", "--cover"},
+       "--merge, --cut-stack and --cover go with booklets, not with --test-page"},
+      {{"--render", "LPT1", "-o", "out.pdf", "--merge", "d"},
+       "--merge, --cut-stack and --cover go with printing, not with --render"},
   };
   for (const Case& c : cases) {
     const BatchCommandLine line = readLine(c.words);

@@ -100,3 +100,87 @@ TEST(PrintEnvironment, TheCupsTimeOutIsANumberOfSecondsOrIsRefused) {
 
 }  // namespace
 }  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+TEST(SheetOffsetOption, InchesEachWayFromMinusToPlusHalfOrRefused) {
+  struct Case {
+    const char* value;
+    std::optional<SheetOffset> points;  // none: refused
+  };
+  const Case cases[] = {
+      {"0.05,-0.1", SheetOffset{3.6, -7.2}},
+      {"0,0", SheetOffset{0, 0}},
+      {"0.5,-0.5", SheetOffset{36, -36}},
+      {"-.25,+.125", SheetOffset{-18, 9}},
+      {"0.,0", SheetOffset{0, 0}},
+      {"0.51,0", std::nullopt},
+      {"0,-0.6", std::nullopt},
+      {"1,1", std::nullopt},
+      {"0.1", std::nullopt},
+      {"0.1,", std::nullopt},
+      {",0.1", std::nullopt},
+      {"0.1,0.1,0.1", std::nullopt},
+      {"0.1;0.1", std::nullopt},
+      {"0.1, 0.1", std::nullopt},
+      {"1e-1,0", std::nullopt},
+      {"--0.1,0", std::nullopt},
+      {"-,0", std::nullopt},
+      {".,0", std::nullopt},
+      {"0x1,0", std::nullopt},
+      {"nan,0", std::nullopt},
+      {"0.1in,0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto offset = parseSheetOffset(c.value);
+    ASSERT_EQ(offset.has_value(), c.points.has_value());
+    if (!offset) continue;
+    EXPECT_NEAR(offset->right, c.points->right, 1e-9);
+    EXPECT_NEAR(offset->down, c.points->down, 1e-9);
+  }
+}
+
+TEST(DrawnOnlyOptions, AreRefusedForRawBytesWhereverTheDestinationCameFrom) {
+  struct Case {
+    const char* option;  // --offset's value, or "cover"
+    const char* printer;
+    const char* environment;  // KESTRANO_PRINTER
+    bool refused;
+  };
+  const Case cases[] = {
+      {"0.1,0", "pdf:out", "", false},
+      {"cover", "cups:q", "", false},
+      {"0.1,0", nullptr, "", true},
+      {"cover", "LPT1", "", true},
+      {"0.1,0", nullptr, "cups-raw:q", true},
+      {"cover", nullptr, "pdf:out", false},
+      {"0.1,0", "/dev/usb/lp0", "pdf:out", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + (c.printer ? c.printer : "-") + " " + c.environment);
+    PrintSettings settings;
+    if (std::string(c.option) == "cover") {
+      ASSERT_TRUE(isPrintFlag("--cover"));
+      takePrintFlag("--cover", settings);
+    } else {
+      ASSERT_EQ(takePrintOption("--offset", c.option, settings), std::nullopt);
+    }
+    if (c.printer) {
+      ASSERT_EQ(takePrintOption("--printer", c.printer, settings), std::nullopt);
+    }
+    fakeEnvironment = {{"KESTRANO_PRINTER", c.environment}};
+    ASSERT_EQ(takeEnvironment(settings, fakeVariable), std::nullopt);
+    const auto refusal = checkDrawnOnlyOptions(settings);
+    EXPECT_EQ(refusal.has_value(), c.refused);
+    if (refusal) {
+      EXPECT_NE(refusal->find(settings.destination.target), std::string::npos) << *refusal;
+      EXPECT_NE(refusal->find("pdf:DIR"), std::string::npos) << *refusal;
+    }
+  }
+  fakeEnvironment.clear();
+}
+
+}  // namespace
+}  // namespace kestrano
