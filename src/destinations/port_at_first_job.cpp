@@ -19,7 +19,9 @@ void PortAtFirstJob::startJob(const JobTicket& ticket) {
   if (make()) port_->startJob(ticket);
 }
 
-CouponPages* PortAtFirstJob::couponPages() { return make() ? port_->couponPages() : nullptr; }
+CouponPages* PortAtFirstJob::couponPages() {
+  return make() ? port_->couponPages() : nullptr;
+}
 
 // The job's first byte is refused with the reason, as a destination that
 // cannot be opened refuses it.

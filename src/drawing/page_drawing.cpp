@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "fonts/grid_font.hpp"
 #include "drawing/grid_pdf.hpp"
+#include "fonts/grid_font.hpp"
 
 namespace kestrano {
 namespace {

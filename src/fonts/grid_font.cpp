@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "fonts/drawing_error.hpp"
 #include "fonts/freetype_face.hpp"
 #include "fonts/installed_fonts.hpp"
-#include "fonts/drawing_error.hpp"
 #include "pages/sheet_layout.hpp"
 #include "rules/cp437.hpp"
 

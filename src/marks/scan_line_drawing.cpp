@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fonts/drawing_error.hpp"
 #include "fonts/freetype_face.hpp"
 #include "fonts/installed_fonts.hpp"
-#include "fonts/drawing_error.hpp"
 #include "pages/sheet_layout.hpp"
 
 namespace kestrano {

@@ -94,8 +94,8 @@ class MarkPlacer {
   };
   Region& regionFor(const CouponLayout& coupon, int pageSlot);
   void workOut(Region& region, const CouponLayout& coupon, const CellGrid& grid);
-  std::optional<PointBox> codeBox(Region& region, const CouponLayout& coupon,
-                                  const CellGrid& grid, const MarkSize& size) const;
+  std::optional<PointBox> codeBox(Region& region, const CouponLayout& coupon, const CellGrid& grid,
+                                  const MarkSize& size) const;
 
   MarkRequest request_;
   PaperKind paper_;

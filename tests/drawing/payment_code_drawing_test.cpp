@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "fonts/grid_font.hpp"
 #include "drawing/grid_pdf.hpp"
+#include "fonts/grid_font.hpp"
 #include "paper/payment_code.hpp"
 #include "support/fakes.hpp"
 #include "support/poppler_tools.hpp"
