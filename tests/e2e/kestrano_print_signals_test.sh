@@ -108,7 +108,8 @@ for pdf in "$E2E_DIR"/pdfs/*.pdf; do
 done
 
 # SIGTERM amid long booklets into a regular LPT1: it keeps the booklets
-# printed whole and nothing of the one dropped, and says which they are.
+# printed whole and nothing of the one dropped, and says which they are. The
+# signal may come between two booklets, which drops none.
 for i in 1 2 3 4 5 6; do
   printf '"LONG LOAN %s","L-%s",99.99,4000,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' "$i" "$i" \
     >"$E2E_DIR/long$i.bk"
@@ -121,7 +122,8 @@ print_signalled TERM '[ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -g
 [ "$status" -eq 143 ] || fail "SIGTERM into LPT1: status $status"
 whole=$(sed -n 's/^kestrano-print: ended before the batch was done: \([0-9]*\) of 6 booklets printed whole.*/\1/p' "$E2E_DIR/err")
 [ -n "$whole" ] && [ "$whole" -lt 6 ] || fail "SIGTERM into LPT1: $(cat "$E2E_DIR/err")"
-grep -qx "kestrano-print: .*whole; long$((whole + 1)).bk was dropped" "$E2E_DIR/err" || fail "no booklet named dropped: $(cat "$E2E_DIR/err")"
+grep -qxE "kestrano-print: .*whole(; long$((whole + 1)).bk was dropped)?" "$E2E_DIR/err" \
+  || fail "SIGTERM into LPT1, $whole whole: $(cat "$E2E_DIR/err")"
 want=()
 for i in $(seq 1 "$whole"); do want+=("long$i.bk"); done
 rm -f "$E2E_DIR/whole.prn"
