@@ -10,16 +10,18 @@ interleaved rounds (ours, then the peer, round after round), medians.
   5. kestrano's start-up to the main menu drawn, against a bare curses program,
      with each kind of destination: LPT1, pdf:, cups: and cups-raw: (a private
      CUPS scheduler with the queue is started for this row)
-  6. kestrano-print of a 32,767-coupon booklet into LPT1, against cat of the
-     same bytes into a file
+  6. kestrano-print of a 32,767-coupon booklet into LPT1, against writing the
+     same bytes into a file with one fdatasync at the end (dd conv=fdatasync)
   7. row 2's run with --payment-code qr, against the run without
+  8. kestrano-print of 1,000 booklets of 12 coupons into LPT1, against the
+     same as row 6; with the peak memory of rows 6 and 8's runs
 
 Every run writes into a folder of its own, made for it: a folder emptied or
 deleted just before would leave ext4 with inodes it does not reuse for
 minutes, which slows the next run's file creation. The folders are left
 where they are (the work folder is named at the end); remove it when done.
 
-usage: speed_bench.py BUILD_DIR [ROUNDS] [--rows 5,6]
+usage: speed_bench.py BUILD_DIR [ROUNDS] [--rows 6,8]
   (a Release build of kestrano and kestrano-print; --rows runs only the rows named)"""
 
 import argparse
@@ -170,6 +172,20 @@ def loans(path, rows, payments):
                     f"{payments},{1 + i % 12:02d}/15/91,130.25\n")
 
 
+def peak_kb(argv, cwd):
+    """The peak resident kB of one run, as /usr/bin/time tells it: a child forked
+    from this Python process would count the Python process's pages too."""
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], cwd=cwd, check=True,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(done.stderr.split()[-1])
+
+
+def synced_copy(source, folder):
+    """The bytes of `source` written into a new file in `folder`, with one fdatasync at the end."""
+    return ["/bin/dd", f"if={source}", f"of={os.path.join(folder, 'copy')}", "bs=1M",
+            "conv=fdatasync", "status=none"]
+
+
 def folder_sizes(path):
     return [os.path.getsize(os.path.join(path, n)) for n in sorted(os.listdir(path)) if n.endswith(".pdf")]
 
@@ -196,11 +212,11 @@ def arguments():
     parser = argparse.ArgumentParser(usage=__doc__.split("usage: ")[1])
     parser.add_argument("build")
     parser.add_argument("rounds", nargs="?", type=int, default=7)
-    parser.add_argument("--rows", default="1,2,3,4,5,6,7",
+    parser.add_argument("--rows", default="1,2,3,4,5,6,7,8",
                         type=lambda text: {int(row) for row in text.split(",")})
     options = parser.parse_args()
-    if not options.rows <= {1, 2, 3, 4, 5, 6, 7}:
-        parser.error("the rows are 1 to 7")
+    if not options.rows <= {1, 2, 3, 4, 5, 6, 7, 8}:
+        parser.error("the rows are 1 to 8")
     return options
 
 
@@ -229,13 +245,18 @@ def main():
         raw32767 = work.fresh("raw")
         timed([printer, "--csv", work.file("one32767.csv")], raw32767)
         lpt1_32767 = os.path.join(raw32767, "LPT1")
+    if 8 in wanted:
+        raw_batch = work.fresh("raw")
+        timed([printer, "--csv", work.file("loans.csv")], raw_batch)
+        lpt1_1000 = os.path.join(raw_batch, "LPT1")
     if 2 in wanted:
         sizes_dir = work.fresh("sizes")
         timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], sizes_dir)
         sizes = [str(s) for s in folder_sizes(sizes_dir)]
 
     destinations = ["LPT1", "pdf:.", "cups:coupons", "cups-raw:coupons"]
-    rows = {k: ([], []) for k in ("single", "batch", "code128", "qr", "raw", *destinations)}
+    rows = {k: ([], []) for k in ("single", "batch", "code128", "qr", "raw", "rawbatch", *destinations)}
+    raw_memory = []
     memory, pdf_bytes = [], []
     code_bytes, code_memory = {"code128": [], "qr": []}, {"code128": [], "qr": []}
     with private_scheduler("coupons") if 5 in wanted else contextlib.nullcontext():
@@ -276,7 +297,14 @@ def main():
             if 6 in wanted:
                 d = work.fresh("lpt1")
                 rows["raw"][0].append(timed([printer, "--csv", work.file("one32767.csv")], d)[0])
-                rows["raw"][1].append(timed(["/bin/cat", lpt1_32767], d, os.path.join(d, "copy"))[0])
+                rows["raw"][1].append(timed(synced_copy(lpt1_32767, d), d)[0])
+                raw_memory.append(peak_kb([printer, "--csv", work.file("one32767.csv")], work.fresh("lpt1")))
+
+            if 8 in wanted:
+                d = work.fresh("lpt1")
+                rows["rawbatch"][0].append(timed([printer, "--csv", work.file("loans.csv")], d)[0])
+                rows["rawbatch"][1].append(timed(synced_copy(lpt1_1000, d), d)[0])
+                raw_memory.append(peak_kb([printer, "--csv", work.file("loans.csv")], work.fresh("lpt1")))
 
     print(f"{rounds} interleaved rounds, medians; every run in a fresh folder under {work.root}")
     if 1 in wanted:
@@ -297,9 +325,15 @@ def main():
         for destination in destinations:
             summary(f"   --printer {destination}", *rows[destination], "bare curses")
     if 6 in wanted:
-        summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "cat into a file")
+        summary("6. kestrano-print of a 32,767-coupon booklet into LPT1", *rows["raw"], "dd conv=fdatasync")
     if 7 in wanted:
         code_summary("7", "qr", rows, code_bytes, pdf_bytes)
+    if 8 in wanted:
+        summary("8. kestrano-print of 1,000 booklets of 12 coupons into LPT1", *rows["rawbatch"],
+                "dd conv=fdatasync")
+    if raw_memory:
+        print(f"    peak memory of the raw runs (/usr/bin/time): median {statistics.median(raw_memory) / 1024:.1f} MB"
+              f" (rounds {min(raw_memory) / 1024:.1f} to {max(raw_memory) / 1024:.1f} MB)")
 
 if __name__ == "__main__":
     main()

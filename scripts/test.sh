@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test: unit and screen tests, end-to-end tests in tmux, the fuzz
-# run; and the writer thread's and the ports' tests under ThreadSanitizer.
+# run; and the tests of LPT1's sync thread and the ports under ThreadSanitizer.
 # It does so with GCC and again with clang, since each evaluates some things in
 # its own order and so may hide a fault the other shows. Arguments go to ctest;
 # KESTRANO_JOBS caps the parallel jobs (all processors by default).
@@ -32,7 +32,7 @@ cmake -S . -B build-test-clang -DCMAKE_BUILD_TYPE=Debug -DKESTRANO_SANITIZE=ON \
 # GCC build above only replayed their seeds.
 build_and_test build-test-clang "$@"
 
-# The writer thread and the ports once more under ThreadSanitizer, which sees
+# LPT1's sync thread and the ports once more under ThreadSanitizer, which sees
 # a data race between threads that the other sanitizers do not; the rest of
 # the program runs on one thread.
 if [ $# -eq 0 ]; then

@@ -13,7 +13,7 @@ namespace {
 
 // Jobs held back at most, for a port that holds them: the files of a PDF
 // folder made durable this many at a time, each with its descriptor open
-// until then.
+// until then; a file's jobs set on their way this many at a time.
 constexpr int mostHeld = 64;
 
 }  // namespace
@@ -24,10 +24,11 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
   BatchOutcome outcome;
   BatchProgress done;
   int finished = 0;  // booklets whose job ended, held ones among them
-  // The held jobs delivered; false when one failed, which is then the outcome's.
-  const auto deliver = [&] {
-    const HeldDelivery held = printer.deliverHeld();
-    outcome.printed = finished - held.givenUp;
+  // The held jobs delivered (`now`: every one, else those the port delivers
+  // while it takes the next ones); false when one failed, which is then the outcome's.
+  const auto deliver = [&](bool now) {
+    const HeldDelivery held = now ? printer.deliverHeld() : printer.deliverHeldLater();
+    outcome.printed = finished - printer.jobsHeld() - held.givenUp;
     if (held.givenUp == 0) return true;
     outcome.failedCode = errorCodeOf(held.refusal);
     outcome.failedDetail = held.refusal.detail;
@@ -50,7 +51,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     } catch (const DeviceError& error) {
       printer.abandonJob();
       // The jobs before it are whole: they are delivered, unless one of them fails first.
-      if (!deliver()) return outcome;
+      if (!deliver(true)) return outcome;
       outcome.failedCode = error.code;
       outcome.failedDetail = error.detail;
       return outcome;
@@ -61,7 +62,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     if (finished == 0) outcome.firstPlace = job.place;
     outcome.lastPlace = job.place;
     ++finished;
-    if (printer.jobsHeld() >= mostHeld && !deliver()) return outcome;
+    if (finished % mostHeld == 0 && printer.jobsHeld() > 0 && !deliver(false)) return outcome;
     outcome.printed = finished - printer.jobsHeld();
     done.booklets = outcome.printed;
     done.held = printer.jobsHeld();
@@ -69,7 +70,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     done.jobUnderWay = false;
     if (between) between(done);
   }
-  deliver();
+  deliver(true);
   return outcome;
 }
 

@@ -83,20 +83,30 @@ bool checkMarks(const PrinterStream& printer, BatchContext& machine, const Setup
   return good;
 }
 
+// How far the batch has come, at the last look between coupons.
+struct Reached {
+  int printed = 0;        // booklets printed whole, from the first
+  int held = 0;           // whole ones after them, held back by the printer
+  std::string firstHeld;  // the name of the first of those
+  std::string underWay;   // the booklet whose job is under way, or empty
+};
+
 // What printing the whole list came to, with the names that the report needs.
 struct ListOutcome {
   BatchOutcome outcome;
   std::string failedName;  // the booklet the printer failed at
-  BatchProgress reached;   // at the last look between coupons
-  std::string underWay;    // the booklet whose job was under way then
-  JobPlace first;          // where the first and the last job went, when the printer said
+  BatchProgress progress;  // at the last look between coupons
+  Reached reached;
+  JobPlace first;  // where the first and the last job went, when the printer said
   JobPlace last;
 };
 
-// printBooklets on one chunk of the list after another, so that only a chunk is held.
+// printBooklets on one chunk of the list after another, so that only a chunk
+// is held. `between` is told how far the run came, at every look.
 void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, BookletList& booklets,
                        const RunChoices& choices,
-                       const std::function<void(const BatchProgress&)>& between, ListOutcome& all) {
+                       const std::function<void(const BatchProgress&, const Reached&)>& between,
+                       ListOutcome& all) {
   BatchProgress before;  // what the chunks before this one printed
   std::vector<NamedBooklet> chunk;
   for (booklets.rewind(); booklets.next(chunk);) {
@@ -105,14 +115,20 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
         printBooklets(printer, setup, chunk, choices, [&](const BatchProgress& inChunk) {
           done = {before.booklets + inChunk.booklets, inChunk.held,
                   before.coupons + inChunk.coupons, inChunk.jobUnderWay};
-          all.reached = done;
-          // Named once a booklet, not at every coupon.
-          if (!inChunk.jobUnderWay) {
-            all.underWay.clear();
-          } else if (all.underWay.empty()) {
-            all.underWay = chunk[static_cast<size_t>(inChunk.booklets + inChunk.held)].name;
+          all.progress = done;
+          // The names are looked up once a booklet, not at every coupon.
+          Reached& now = all.reached;
+          now.printed = done.booklets;
+          if (now.held != inChunk.held) {
+            now.held = inChunk.held;
+            now.firstHeld = now.held > 0 ? chunk[static_cast<size_t>(inChunk.booklets)].name : "";
           }
-          between(done);
+          if (!inChunk.jobUnderWay) {
+            now.underWay.clear();
+          } else if (now.underWay.empty()) {
+            now.underWay = chunk[static_cast<size_t>(inChunk.booklets + inChunk.held)].name;
+          }
+          between(done, now);
         });
     all.outcome.printed = before.booklets + part.printed;
     if (part.failedCode) {
@@ -125,20 +141,36 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
     all.last = part.lastPlace;
     // The chunk's held jobs were delivered at its end.
     before = {all.outcome.printed, 0, done.coupons, false};
+    all.reached = {all.outcome.printed, 0, "", ""};
   }
 }
 
+// How a batch ended from outside went for the jobs held and the job under way.
+struct EndedJobs {
+  std::string heldLost;    // why the jobs held were not printed (they were dropped), or empty
+  std::string leftBehind;  // what the job given up may have left behind, or empty
+};
+
 // How far a batch ended from outside came: the booklets printed whole, and
-// the one whose job was given up, with what that job may have left behind
-// (a CUPS job that may have printed all the same).
-std::string interruptedText(size_t booklets, const ListOutcome& all,
-                            const std::string& leftBehind) {
-  std::string text = "ended before the batch was done: " + std::to_string(all.reached.booklets) +
-                     " of " + std::to_string(booklets) + " booklets printed whole";
-  if (!all.underWay.empty()) {
-    text += "; " + all.underWay + " was dropped";
-    if (!leftBehind.empty()) text += ", but " + leftBehind;
+// those given up (the one whose job was under way, and the ones held when
+// they could not be made durable), with what the job given up may have left
+// behind (a CUPS job that may have printed all the same).
+std::string interruptedText(size_t booklets, const Reached& at, const EndedJobs& ended) {
+  const bool heldLost = !ended.heldLost.empty() && at.held > 0;
+  const int whole = heldLost ? at.printed : at.printed + at.held;
+  std::string text = "ended before the batch was done: " + std::to_string(whole) + " of " +
+                     std::to_string(booklets) + " booklets printed whole";
+  if (heldLost) {
+    const int after = at.held - 1 + (at.underWay.empty() ? 0 : 1);
+    text += "; " + at.firstHeld;
+    text += after == 0 ? " was dropped"
+                       : " and the " + std::to_string(after) +
+                             (after == 1 ? " booklet" : " booklets") + " after it were dropped";
+    text += " (" + ended.heldLost + ")";
+  } else if (!at.underWay.empty()) {
+    text += "; " + at.underWay + " was dropped";
   }
+  if (!ended.leftBehind.empty()) text += ", but " + ended.leftBehind;
   return text;
 }
 
@@ -198,14 +230,17 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   // Ended from outside (a signal): the jobs the printer holds are whole,
   // and are delivered; then how far the batch came, and the end.
   const auto endedFromOutside = [&](const std::string& leftBehind) {
-    all.reached.booklets += printer.deliverHeld().delivered;
+    EndedJobs ended{"", leftBehind};
+    if (const HeldDelivery held = printer.deliverHeld(); held.givenUp > 0) {
+      ended.heldLost = printFailure(errorCodeOf(held.refusal), held.refusal.detail);
+    }
     progress.clear();
-    machine.say(interruptedText(booklets.size(), all, leftBehind));
+    machine.say(interruptedText(booklets.size(), all.reached, ended));
   };
   try {
     printEveryBooklet(
         printer, setup, booklets, choices,
-        [&](const BatchProgress& done) {
+        [&](const BatchProgress& done, const Reached&) {
           if (machine.checkStop) machine.checkStop();
           progress.update(done.booklets + done.held, done.coupons);
         },

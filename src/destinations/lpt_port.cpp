@@ -32,6 +32,9 @@ PrinterStatus printerStatusOf(int error) {
 namespace {
 
 constexpr int sliceMs = 50;  // how often a wait looks for a signal and the stop key
+// The disk is set writing every this many bytes, so that a job's end waits
+// for the last of them only.
+constexpr size_t writeBackStep = 1 << 20;
 
 }  // namespace
 
@@ -72,6 +75,7 @@ PrinterStatus LptPort::open() {
   // Every file is appended to, also one reached through a link; only a missing entry is created.
   int flags = O_WRONLY | O_NONBLOCK | O_APPEND | O_CLOEXEC;
   if (!present) flags |= O_CREAT;
+  created_ = !present;
   for (int waited = 0;; waited += sliceMs) {
     fd_ = ::open(path_.c_str(), flags, 0666);
     if (fd_ >= 0) break;
@@ -81,17 +85,18 @@ PrinterStatus LptPort::open() {
     sleepSeconds(sliceMs / 1000.0);
   }
   struct stat opened {};
-  printsAsItGoes_ = !(fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode));
+  isFile_ = fstat(fd_, &opened) == 0 && S_ISREG(opened.st_mode);
+  printsAsItGoes_ = !isFile_;
   if (isFifo_) return PrinterStatus::taken;
-  if (const PrinterStatus s = lockExclusively(fd_); s != PrinterStatus::taken) return s;
-  // Under the lock the file's end is where this job begins; a job that does
-  // not finish is cut back to it.
-  if (!printsAsItGoes_) {
-    jobStart_ = ::lseek(fd_, 0, SEEK_END);
-    if (jobStart_ < 0) return printerStatusOf(errno);
-    fileWriter_ = std::make_unique<BackgroundWriter>(fd_);
-  }
-  return PrinterStatus::taken;
+  return lockExclusively(fd_);
+}
+
+// Under the lock the file's end is where a job begins; a job that does not
+// finish is cut back to it. 0, or the errno.
+int LptPort::beginFileJob() {
+  jobStart_ = ::lseek(fd_, 0, SEEK_END);
+  if (jobStart_ < 0) return errno;
+  return 0;
 }
 
 // A regular file fails as the disk under it does (a full disk is not out of paper).
@@ -117,22 +122,35 @@ PortResult LptPort::send(const std::uint8_t* bytes, size_t count) {
     }
   }
   if (fd_ < 0) return {0, PrinterStatus::ioError};  // the job's open failed; it ends first
-  if (fileWriter_) {
-    if (const int error = fileWriter_->put(bytes, count); error != 0) return diskFailure(0, error);
-    return {count, PrinterStatus::taken};
-  }
+  if (isFile_) return sendToFile(bytes, count);
   size_t taken = 0;
   while (taken < count) {
     const WriteOutcome wrote = writeAll(fd_, bytes + taken, count - taken, checkSignals);
     taken += wrote.written;
     if (taken == count) break;
     const int error = wrote.error;
-    if (error != 0 && error != EAGAIN && !printsAsItGoes_) return diskFailure(taken, error);
     if (error != 0 && error != EAGAIN) return {taken, printerStatusOf(error)};
     // The printer is busy: wait for it to take a byte, up to the time-out.
     if (const PrinterStatus s = waitWritable(); s != PrinterStatus::taken) return {taken, s};
   }
   return {taken, PrinterStatus::taken};
+}
+
+// Written at once: a regular file takes the bytes into the page cache, and
+// the disk is set writing them as they come.
+PortResult LptPort::sendToFile(const std::uint8_t* bytes, size_t count) {
+  if (jobStart_ < 0) {
+    if (const int error = beginFileJob(); error != 0) return diskFailure(0, error);
+  }
+  const WriteOutcome wrote = writeAll(fd_, bytes, count);
+  if (wrote.written < count)
+    return diskFailure(wrote.written, wrote.error != 0 ? wrote.error : EIO);
+  sinceWriteBack_ += count;
+  if (sinceWriteBack_ >= writeBackStep) {
+    (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    sinceWriteBack_ = 0;
+  }
+  return {count, PrinterStatus::taken};
 }
 
 PrinterStatus LptPort::waitWritable() {
@@ -150,19 +168,41 @@ PrinterStatus LptPort::waitWritable() {
   return PrinterStatus::timeOut;
 }
 
+// A file the first job made is durable once its folder is: 0, or the errno.
+int LptPort::keepNewEntry() {
+  if (!created_) return 0;
+  const int folder = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = folder < 0 || ::fsync(folder) == 0 ? 0 : errno;
+  if (folder >= 0) ::close(folder);
+  if (error != 0 && error != EINVAL) return error;  // a folder that cannot be synced is no fault
+  created_ = false;
+  return 0;
+}
+
+// The file's jobs so far made durable: 0, or the errno of the sync that failed.
+int LptPort::makeDurable() {
+  while (::fdatasync(fd_) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  sinceWriteBack_ = 0;
+  return keepNewEntry();
+}
+
+// The file cut back to `length`.
+void LptPort::cutBack(off_t length) const {
+  while (::ftruncate(fd_, length) != 0 && errno == EINTR) {
+  }
+}
+
 // Before a FIFO's lock is given up after a job it printed, the spooler is let
 // see the end of it: the pipe drained, then a moment for its reader to reach
-// the end. A regular file that is not to keep the job is cut back to where the
-// job began, still under its lock.
+// the end. A regular file that is not to keep the job under way is cut back
+// to where the job began, still under its lock; one that holds jobs stays
+// open and locked until they are delivered.
 void LptPort::closeJob(bool whole) {
-  // Nothing is written after the cut.
-  if (fileWriter_ && !whole) fileWriter_->drop();
-  fileWriter_.reset();
-  if (fd_ >= 0 && jobStart_ >= 0 && !whole) {
-    while (::ftruncate(fd_, jobStart_) != 0 && errno == EINTR) {
-    }
-  }
+  if (fd_ >= 0 && jobStart_ >= 0 && !whole) cutBack(jobStart_);
   jobStart_ = -1;
+  if (isFile_ && held_ > 0) return;
   if (fd_ >= 0 && isFifo_ && whole) {
     for (int waited = 0; waited < timeoutMs_; waited += sliceMs) {
       int unread = 0;
@@ -170,12 +210,26 @@ void LptPort::closeJob(bool whole) {
       sleepSeconds(sliceMs / 1000.0);
     }
   }
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
   if (lockFd_ >= 0 && fd_ >= 0 && whole) sleepSeconds(0.2);
   fd_ = -1;
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
+  isFile_ = false;
   printsAsItGoes_ = true;  // until the next job's open says what the printer is
+}
+
+LptPort::~LptPort() {
+  (void)sync_.finish();
+  syncing_ = 0;
+  closeJob(false);
+  if (held_ > 0) {
+    cutBack(heldStart_);
+    held_ = 0;
+    closeJob(false);
+  }
 }
 
 void LptPort::startJob(const JobTicket& ticket) {
@@ -183,11 +237,18 @@ void LptPort::startJob(const JobTicket& ticket) {
   paperAdvance_ = ticket.paperAdvance;
 }
 
-// A regular file's job is whole once every block is written; one that is
-// not is cut back here.
+// A regular file's job is printed once it is durable; one held back waits
+// for the delivery. One that cannot be made durable is cut back.
 PortResult LptPort::endJob() {
-  if (fileWriter_) {
-    if (const int error = fileWriter_->drain(); error != 0) {
+  if (isFile_ && jobStart_ >= 0) {
+    if (holding_) {
+      if (held_++ == 0) {
+        heldStart_ = jobStart_;
+      }
+      jobStart_ = -1;
+      return {};
+    }
+    if (const int error = makeDurable(); error != 0) {
       closeJob(false);
       return diskFailure(0, error);
     }
@@ -199,7 +260,64 @@ PortResult LptPort::endJob() {
 // A device or a FIFO has printed what it took, and a stop comes only between
 // two coupons: the spooler is let see the end of a stopped job as of a whole one.
 void LptPort::abandonJob(JobEnd why) {
-  closeJob(why == JobEnd::stopped && jobStart_ < 0);
+  closeJob(why == JobEnd::stopped && !isFile_);
+}
+
+// Every job held given up: the file cut back to where the first began.
+HeldDelivery LptPort::giveUpHeld(int error, int delivered) {
+  HeldDelivery done{delivered, held_, diskFailure(0, error)};
+  cutBack(heldStart_);
+  held_ = 0;
+  heldStart_ = -1;
+  return done;
+}
+
+// The jobs being made durable delivered once their sync is done; at a
+// failure every job held is given up.
+HeldDelivery LptPort::finishSync() {
+  HeldDelivery done;
+  if (!sync_.underWay()) return done;
+  int error = sync_.finish();
+  if (error == 0) error = keepNewEntry();
+  if (error != 0) {
+    syncing_ = 0;
+    return giveUpHeld(error, 0);
+  }
+  done.delivered = syncing_;
+  held_ -= syncing_;
+  syncing_ = 0;
+  heldStart_ = held_ > 0 ? syncedTo_ : -1;
+  return done;
+}
+
+HeldDelivery LptPort::deliverHeld() {
+  HeldDelivery done = finishSync();
+  if (held_ > 0) {
+    if (const int error = makeDurable(); error == 0) {
+      done.delivered += held_;
+      held_ = 0;
+      heldStart_ = -1;
+    } else {
+      done = giveUpHeld(error, done.delivered);
+    }
+  }
+  if (jobStart_ < 0) closeJob(true);
+  return done;
+}
+
+HeldDelivery LptPort::deliverHeldLater() {
+  HeldDelivery done = finishSync();
+  if (done.givenUp > 0 || held_ == 0) {
+    if (jobStart_ < 0) closeJob(true);
+    return done;
+  }
+  syncedTo_ = ::lseek(fd_, 0, SEEK_END);
+  if (syncedTo_ >= 0 && sync_.begin(fd_)) {
+    syncing_ = held_;
+    return done;
+  }
+  const HeldDelivery now = deliverHeld();  // no thread to sync on: synced here
+  return {done.delivered + now.delivered, now.givenUp, now.refusal};
 }
 
 }  // namespace kestrano

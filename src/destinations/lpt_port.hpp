@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "destinations/background_writer.hpp"
+#include "destinations/background_sync.hpp"
 #include "seams/printer_port.hpp"
 
 namespace kestrano {
@@ -16,14 +16,18 @@ namespace kestrano {
 // to; a symbolic link leads to a printer device; a FIFO leads to a spooler. It
 // is opened and locked at the first byte of a job and closed when the job
 // ends. A regular file holds each job whole or not at all: one given up is cut
-// back to where it began. A regular file is written on a thread of its own
-// while the next blocks are made (the bytes of a send are read after it
-// returns); a failed write is told at a later block or at the job's end.
-class LptPort : public PrinterPort {
+// back to where it began, and one is printed only once it is durable
+// (fdatasync). Jobs held back (HeldJobs, for a batch) stay in the file under
+// its lock until they are made durable together; if they cannot be, they are
+// cut back.
+class LptPort : public PrinterPort, public HeldJobs {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)
       : path_(std::move(path)), timeoutMs_(timeoutSeconds * 1000) {}
-  ~LptPort() override { closeJob(false); }
+  // A job under way is given up, and jobs held are not delivered.
+  ~LptPort() override;
+  LptPort(const LptPort&) = delete;
+  LptPort& operator=(const LptPort&) = delete;
 
   PortResult send(const std::uint8_t* bytes, size_t count) override;
   void startJob(const JobTicket& ticket) override;
@@ -33,7 +37,16 @@ class LptPort : public PrinterPort {
   // each coupon. Known from the job's open: until then the bytes are asked
   // for, so that the first coupon opens the printer.
   bool printsAsItGoes() const override { return printsAsItGoes_; }
-  bool readsAfterSend() const override { return fileWriter_ != nullptr; }
+  HeldJobs* heldJobs() override { return this; }
+
+  // Only a regular file holds jobs back; elsewhere each job is printed as it ends.
+  void holdFinished() override { holding_ = true; }
+  int held() const override { return held_; }
+  // Between two jobs: the jobs held made durable, or cut back when they
+  // cannot be (with every job held after them).
+  HeldDelivery deliverHeld() override;
+  // The jobs held are synced while the next ones are written.
+  HeldDelivery deliverHeldLater() override;
 
   // Asked while the job waits for its printer (its lock, a FIFO's reader)
   // before the first byte: true stops the job (a key was pressed). Once bytes
@@ -47,16 +60,31 @@ class LptPort : public PrinterPort {
   bool stopAsked() const;
   PrinterStatus waitWritable();
   PortResult diskFailure(size_t taken, int error) const;
+  int beginFileJob();
+  PortResult sendToFile(const std::uint8_t* bytes, size_t count);
+  int keepNewEntry();
+  int makeDurable();
+  HeldDelivery finishSync();
+  HeldDelivery giveUpHeld(int error, int delivered);
+  void cutBack(off_t length) const;
   void closeJob(bool whole);
   std::string path_;
   int timeoutMs_;
   int fd_ = -1;
   int lockFd_ = -1;  // a FIFO's job holds its folder's lock here
   bool isFifo_ = false;
+  bool isFile_ = false;   // a regular file, known from the open
+  bool created_ = false;  // the open made the file: its folder is synced with its first job
   bool paperAdvance_ = false;
-  off_t jobStart_ = -1;  // a regular file's length when the job took its lock
   bool printsAsItGoes_ = true;
-  std::unique_ptr<BackgroundWriter> fileWriter_;  // a regular file's job
+  off_t jobStart_ = -1;  // a regular file's length where the job under way began
+  bool holding_ = false;
+  int held_ = 0;          // a regular file's whole jobs, not yet durable
+  off_t heldStart_ = -1;  // where the first of them began
+  BackgroundSync sync_;   // the first `syncing_` of them, being made durable
+  int syncing_ = 0;
+  off_t syncedTo_ = -1;        // where the jobs being made durable end
+  size_t sinceWriteBack_ = 0;  // bytes written since the write-back was last started
   std::function<bool()> stopRequested_;
 };
 

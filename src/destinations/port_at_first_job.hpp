@@ -29,7 +29,6 @@ class PortAtFirstJob final : public PrinterPort {
   // head and delivers a document at the job's end (pdf:, cups:, cups-raw:),
   // the only ones it stands in for.
   bool printsAsItGoes() const override { return port_ && port_->printsAsItGoes(); }
-  bool readsAfterSend() const override { return port_ && port_->readsAfterSend(); }
   bool hasPrintHead() const override { return port_ && port_->hasPrintHead(); }
   // Asked as a print run begins (its coupons are checked against the pages
   // before it prints): the port is made here, if it can be.

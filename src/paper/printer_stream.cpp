@@ -98,10 +98,6 @@ int PrinterStream::columnAfter(size_t taken) const {
   return column;
 }
 
-PrinterStream::~PrinterStream() {
-  if (portReads_) port_.abandonJob(JobEnd::failed);
-}
-
 void PrinterStream::flush() {
   size_t done = 0;
   while (done < used_) {
@@ -109,15 +105,6 @@ void PrinterStream::flush() {
     done += result.taken;
     if (result.status != PrinterStatus::taken) fail(done, result);
     if (result.taken == 0) fail(done, {done, PrinterStatus::ioError});  // a port that takes nothing
-  }
-  // The port reads the blocks handed over while the next one is made in the
-  // oldest of them, which it has done with.
-  portReads_ = done > 0 ? port_.readsAfterSend() : portReads_;
-  if (done > 0 && portReads_) {
-    std::unique_ptr<std::uint8_t[]> free = std::move(handed_[0]);
-    handed_[0] = std::move(handed_[1]);
-    handed_[1] = std::move(pending_);
-    pending_ = free ? std::move(free) : std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   }
   handedColumn_ = layout_.column();
   used_ = 0;
@@ -142,7 +129,6 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
-  portReads_ = false;
   chooseBlockSize();
   lastJob_ = JobResult{why, errorCode, {}};
 }
@@ -156,7 +142,6 @@ void PrinterStream::startJob(const JobTicket& ticket) {
 JobResult PrinterStream::endJob() {
   flush();
   const PortResult result = port_.endJob();
-  portReads_ = false;
   chooseBlockSize();
   // A job delivered at its end can be stopped while it is handed over.
   if (result.status == PrinterStatus::stopped) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +25,6 @@ int errorCodeOf(const PortResult& result);
 class PrinterStream {
  public:
   explicit PrinterStream(PrinterPort& port) : port_(port) { chooseBlockSize(); }
-  // A job whose last bytes the port may still be reading is given up first.
-  ~PrinterStream();
   PrinterStream(const PrinterStream&) = delete;
   PrinterStream& operator=(const PrinterStream&) = delete;
 
@@ -70,6 +67,10 @@ class PrinterStream {
     HeldJobs* jobs = port_.heldJobs();
     return jobs != nullptr ? jobs->deliverHeld() : HeldDelivery{};
   }
+  HeldDelivery deliverHeldLater() {
+    HeldJobs* jobs = port_.heldJobs();
+    return jobs != nullptr ? jobs->deliverHeldLater() : HeldDelivery{};
+  }
 
   int column() const { return layout_.column(); }
   bool printsAsItGoes() const { return port_.printsAsItGoes(); }
@@ -98,11 +99,6 @@ class PrinterStream {
   // Bytes not yet handed to the port (on the heap: too large for a stack).
   std::unique_ptr<std::uint8_t[]> pending_ =
       std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  // For a port that reads the bytes handed over after the send: the last two
-  // blocks, oldest first, which it may still be reading while the next is
-  // made in pending_.
-  std::array<std::unique_ptr<std::uint8_t[]>, 2> handed_;
-  bool portReads_ = false;  // the port may still be reading them
   size_t used_ = 0;
   std::vector<size_t> lineEnds_;  // where the line ends among them begin
   size_t handOverAt_ = 0;         // the block size for the port, asked again after each hand-over

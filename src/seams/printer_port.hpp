@@ -82,6 +82,11 @@ class HeldJobs {
   virtual void holdFinished() = 0;
   virtual int held() const = 0;
   virtual HeldDelivery deliverHeld() = 0;
+  // Sets the jobs held on their way without waiting for them, where the
+  // destination can (a file's jobs synced while the next ones are written),
+  // and tells what became of those set on their way at the call before: the
+  // jobs still on their way are still held. Elsewhere the same as deliverHeld.
+  virtual HeldDelivery deliverHeldLater() { return deliverHeld(); }
 };
 
 // What a destination may offer a batch whose jobs make one document (a
@@ -122,10 +127,6 @@ class PrinterPort {
   // True when the bytes handed over reach paper at once (a device, a FIFO), so
   // that each coupon is worth handing over before the stop key is looked for.
   virtual bool printsAsItGoes() const { return true; }
-  // True while the port may go on reading the bytes of a send after it
-  // returns (a file written on a thread of its own): the bytes must stay as
-  // they are until two more sends, or its endJob or abandonJob, have returned.
-  virtual bool readsAfterSend() const { return false; }
   // False for a destination that has no paper to line up (pages drawn, a spool).
   virtual bool hasPrintHead() const { return true; }
 

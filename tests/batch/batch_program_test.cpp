@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "destinations/lpt_port.hpp"
 #include "destinations/pdf_folder.hpp"
 #include "destinations/pdf_pages_port.hpp"
 #include "files/booklet_file.hpp"
@@ -25,6 +26,7 @@
 #include "rules/device_error.hpp"
 #include "screens/print_support.hpp"
 #include "support/fakes.hpp"
+#include "support/own_mount.hpp"
 #include "support/sample_booklet.hpp"
 
 namespace kestrano {
@@ -815,6 +817,64 @@ TEST_F(PdfBatch, AStopDeliversTheWholeJobsHeld) {
   EXPECT_EQ(said, (std::vector<std::string>{"ended before the batch was done: 2 of 3 booklets "
                                             "printed whole; c.bk was dropped"}));
   EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2"}));
+}
+
+}  // namespace
+}  // namespace kestrano
+
+namespace kestrano {
+namespace {
+
+// The run into a regular LPT1 file, the real port on a real file.
+struct LptBatch : BatchProgram {
+  LptBatch() {
+    saveBooklet("a.bk", customer("FIRST", "A-1", 3));
+    saveBooklet("b.bk", customer("SECOND", "B-2", 4));
+    saveBooklet("c.bk", customer("THIRD", "C-3", 5));
+    machine.openPort = [this] { return std::make_unique<LptPort>(lpt); };
+  }
+  int run(std::vector<const char*> words) {
+    words.insert(words.begin(), {"--printer", lpt.c_str()});
+    return BatchProgram::run(words);
+  }
+  std::string lpt = dir.file("LPT1");
+};
+
+// A job the disk has no room for fails the run at its booklet: the whole
+// jobs held before it are made durable and stay, and nothing of it does.
+TEST_F(LptBatch, AJobWithNoRoomKeepsTheWholeOnesBeforeIt) {
+  test::OwnMount own("size=512k");
+  if (!own.mounted) GTEST_SKIP() << test::mountSkip;
+  lpt = own.point + "/LPT1";
+  saveBooklet("long.bk", customer("LONG", "L-1", 4000));
+  ASSERT_EQ(run({"a.bk", "b.bk", "long.bk", "c.bk"}), 1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].starts_with("long.bk: ")) << said[0];
+  EXPECT_TRUE(said[0].ends_with("; 2 booklets before it printed")) << said[0];
+  const std::string whole =
+      runOf(customer("FIRST", "A-1", 3), {}) + runOf(customer("SECOND", "B-2", 4), {});
+  const std::string left = test::readFile(lpt);
+  EXPECT_TRUE(left == whole) << left.size() << " bytes, not " << whole.size();
+}
+
+// A disk that takes the bytes but cannot write them back: the jobs since the
+// last that were made durable are cut back and the run fails there, saying
+// how many were printed; the file holds those alone.
+TEST_F(LptBatch, JobsTheDiskCannotKeepAreNotPrinted) {
+  test::WriteBackFailingDisk failing;
+  if (!failing.mounted) GTEST_SKIP() << test::loopSkip;
+  lpt = failing.point + "/LPT1";
+  saveBooklet("long.bk", customer("LONG", "L-1", 4000));  // more than the disk can keep
+  std::vector<const char*> booklets(70, "a.bk");          // 64 of them made durable together
+  booklets.push_back("long.bk");
+  ASSERT_EQ(run(booklets), 1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].starts_with("a.bk: " + lpt + ": ")) << said[0];
+  EXPECT_TRUE(said[0].ends_with("; 64 booklets before it printed")) << said[0];
+  std::string whole;
+  for (int i = 0; i < 64; ++i) whole += runOf(customer("FIRST", "A-1", 3), {});
+  const std::string left = test::readFile(lpt);
+  EXPECT_TRUE(left == whole) << left.size() << " bytes, not " << whole.size();
 }
 
 }  // namespace

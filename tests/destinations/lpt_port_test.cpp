@@ -265,12 +265,6 @@ TEST(LptPort, ARegularFileKeepsNothingOfAJobThatDidNotFinish) {
       stream.endLine();
     }
     stream.flush();
-    // The blocks handed over reach the file on the port's own thread.
-    const auto handedOver = std::chrono::steady_clock::now();
-    while (std::filesystem::file_size(dir.file("LPT1")) < 1000000u &&
-           std::chrono::steady_clock::now() - handedOver < std::chrono::seconds(5)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     ASSERT_GT(std::filesystem::file_size(dir.file("LPT1")), 1000000u);
     stream.abandonJob(why);
     EXPECT_EQ(dir.read("LPT1"), "earlier job\r\n");
@@ -300,6 +294,72 @@ TEST(LptPort, AFullDiskSaysSoAndLeavesTheJobsBeforeItWhole) {
   }
   EXPECT_EQ(code, errorCode::diskFull);
   EXPECT_EQ(test::readFile(file), "first booklet\r\n");
+}
+
+// A regular file's job counts as printed only once it is on the disk: a job
+// the disk fails to write back is a failure and is cut back, as are the jobs
+// held back with it; the jobs made durable before them stay.
+TEST(LptPort, AJobTheDiskCannotKeepIsNotPrinted) {
+  for (const bool held : {false, true}) {
+    test::WriteBackFailingDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << test::loopSkip;
+    const std::string file = disk.point + "/LPT1";
+    LptPort port(file);
+    PrinterStream stream(port);
+    printJob(stream, "first booklet");  // the disk has room for that much
+    if (held) stream.holdFinishedJobs();
+    int code = 0;
+    try {
+      for (int job = 0; job < 2; ++job) {  // more than the disk under the file system holds
+        stream.startJob({});
+        for (int i = 0; i < 60000; ++i) stream.printText(std::string(78, 'x')), stream.endLine();
+        stream.endJob();
+      }
+    } catch (const DeviceError& error) {
+      code = error.code;
+      EXPECT_NE(error.detail.find(file), std::string::npos) << error.detail;
+    }
+    if (held) {
+      EXPECT_EQ(code, 0) << "a job held back ends whole";
+      ASSERT_EQ(stream.jobsHeld(), 2);
+      const HeldDelivery delivery = stream.deliverHeld();
+      EXPECT_EQ(delivery.delivered, 0);
+      EXPECT_EQ(delivery.givenUp, 2);
+      code = errorCodeOf(delivery.refusal);
+    }
+    EXPECT_TRUE(code == errorCode::diskFull || code == errorCode::diskMediaError)
+        << "held " << held << ": " << code;
+    const std::string left = test::readFile(file);
+    EXPECT_TRUE(left == "first booklet\r\n") << "held " << held << ": " << left.size() << " bytes";
+  }
+}
+
+// Jobs held back stay in the file, which the batch holds all along, so that
+// no other program's job comes between them: set on their way, they are
+// delivered at the next call, or at the delivery of all.
+TEST(LptPort, HeldJobsAreDeliveredTogether) {
+  TempDir dir;
+  LptPort port(dir.file("LPT1"));
+  PrinterStream stream(port);
+  stream.holdFinishedJobs();
+  printJob(stream, "one");
+  printJob(stream, "two");
+  HeldDelivery done = stream.deliverHeldLater();
+  EXPECT_EQ(done.delivered, 0);
+  EXPECT_EQ(stream.jobsHeld(), 2);
+  LptPort other(dir.file("LPT1"), 1);  // a one-second time-out for the test
+  PrinterStream otherStream(other);
+  EXPECT_EQ(errorCodeOf([&] { printJob(otherStream, "other"); }), 24);
+  printJob(stream, "three");
+  done = stream.deliverHeldLater();
+  EXPECT_EQ(done.delivered, 2);
+  EXPECT_EQ(stream.jobsHeld(), 1);
+  done = stream.deliverHeld();
+  EXPECT_EQ(done.delivered, 1);
+  EXPECT_EQ(done.givenUp, 0);
+  EXPECT_EQ(stream.jobsHeld(), 0);
+  EXPECT_EQ(errorCodeOf([&] { printJob(otherStream, "other"); }), 0);  // the file is let go
+  EXPECT_EQ(dir.read("LPT1"), "one\r\ntwo\r\nthree\r\nother\r\n");
 }
 
 TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <deque>
 
 #include "rules/device_error.hpp"
 #include "support/fakes.hpp"
@@ -162,70 +160,6 @@ TEST_F(StreamTest, BytesGoToThePortInBlocks) {
   EXPECT_EQ(port.paper.size(), 100u * 31u);
   EXPECT_LE(port.sends, 1);
   EXPECT_EQ(port.jobsEnded, 1);
-}
-
-// A file written on a thread of its own: it reads a block only when two more
-// come or at the job's end, and notes whether its bytes were still as sent.
-class LateReadingPort : public CapturePort {
- public:
-  PortResult send(const std::uint8_t* bytes, size_t count) override {
-    if (held.size() == 2) readOldest();
-    ++sends;
-    held.push_back({bytes, std::string(reinterpret_cast<const char*>(bytes), count)});
-    return {count, PrinterStatus::taken};
-  }
-  PortResult endJob() override {
-    while (!held.empty()) readOldest();
-    return CapturePort::endJob();
-  }
-  void abandonJob(JobEnd why) override {
-    held.clear();
-    CapturePort::abandonJob(why);
-  }
-  bool readsAfterSend() const override { return !held.empty(); }
-  void readOldest() {
-    const auto& [bytes, copy] = held.front();
-    changedBeforeRead = changedBeforeRead || std::memcmp(bytes, copy.data(), copy.size()) != 0;
-    paper += copy;
-    held.pop_front();
-  }
-  std::deque<std::pair<const std::uint8_t*, std::string>> held;  // sent, not yet read
-  bool changedBeforeRead = false;
-};
-
-// The stream makes the next block elsewhere while such a port reads the last.
-TEST(LateReadingStream, ABlockHandedOverStaysAsItWasUntilThePortReadsIt) {
-  LateReadingPort port;
-  port.asItGoes = false;
-  std::string expected;
-  {
-    PrinterStream stream(port);
-    for (int line = 0; line < 100000; ++line) {
-      const std::string text = "line " + std::to_string(line);
-      stream.printText(text);
-      stream.endLine();
-      expected += text + "\r\n";
-    }
-    stream.endJob();
-  }
-  EXPECT_GE(port.sends, 3);  // blocks made while the two before waited to be read
-  EXPECT_FALSE(port.changedBeforeRead);
-  EXPECT_EQ(port.paper, expected);
-}
-
-// A stream that goes while such a port may still read its bytes gives the job up first.
-TEST(LateReadingStream, AStreamThatGoesMidJobGivesTheJobUp) {
-  LateReadingPort port;
-  port.asItGoes = false;
-  {
-    PrinterStream stream(port);
-    stream.printText(std::string(70, 'x'));
-    stream.endLine();
-    stream.flush();
-    ASSERT_TRUE(port.readsAfterSend());
-  }
-  EXPECT_EQ(port.jobsAbandoned, 1);
-  EXPECT_FALSE(port.readsAfterSend());
 }
 
 }  // namespace
