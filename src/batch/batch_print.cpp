@@ -49,7 +49,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
           },
           named.address);
     } catch (const DeviceError& error) {
-      printer.abandonJob();
+      outcome.remains = printer.abandonJob().remains;
       // The jobs before it are whole: they are delivered, unless one of them fails first.
       if (!deliver(true)) return outcome;
       outcome.failedCode = error.code;

@@ -25,6 +25,7 @@ struct BatchOutcome {
   std::string failedDetail;       // the printer's own words on it (a queue and why), if any
   JobPlace firstPlace;            // where the first and the last job went, as their jobs ended
   JobPlace lastPlace;             // (nothing for a job held back)
+  std::string remains;            // what stays of the job given up at the failure, or empty
 };
 
 // The coupons of a booklet that `choices` prints.

@@ -131,6 +131,7 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
           between(done, now);
         });
     all.outcome.printed = before.booklets + part.printed;
+    all.outcome.remains = part.remains;
     if (part.failedCode) {
       all.outcome.failedCode = part.failedCode;
       all.outcome.failedDetail = part.failedDetail;
@@ -148,7 +149,9 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
 // How a batch ended from outside went for the jobs held and the job under way.
 struct EndedJobs {
   std::string heldLost;    // why the jobs held were not printed (they were dropped), or empty
-  std::string leftBehind;  // what the job given up may have left behind, or empty
+  std::string leftBehind;  // what the job given up left, or may have left, behind: what stays
+                           // of it where it could not be cut back, or a CUPS job that may have
+                           // printed all the same; empty when nothing
 };
 
 // How far a batch ended from outside came: the booklets printed whole, and
@@ -230,7 +233,7 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   // Ended from outside (a signal): the jobs the printer holds are whole,
   // and are delivered; then how far the batch came, and the end.
   const auto endedFromOutside = [&](const std::string& leftBehind) {
-    EndedJobs ended{"", leftBehind};
+    EndedJobs ended{"", leftBehind.empty() ? printer.lastJob().remains : leftBehind};
     if (const HeldDelivery held = printer.deliverHeld(); held.givenUp > 0) {
       ended.heldLost = printFailure(errorCodeOf(held.refusal), held.refusal.detail);
     }
@@ -254,9 +257,11 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   }
   progress.clear();
   if (all.outcome.failedCode) {
-    machine.say(all.failedName + ": " +
-                printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
-                printedBefore(all.outcome.printed));
+    std::string failure = all.failedName + ": " +
+                          printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +
+                          printedBefore(all.outcome.printed);
+    if (!all.outcome.remains.empty()) failure += "; " + all.outcome.remains;
+    machine.say(failure);
     return 1;
   }
   if (machine.summarise) {

@@ -188,10 +188,17 @@ int LptPort::makeDurable() {
   return keepNewEntry();
 }
 
-// The file cut back to `length`.
-void LptPort::cutBack(off_t length) const {
-  while (::ftruncate(fd_, length) != 0 && errno == EINTR) {
+// The file cut back to `length`: nothing, or, when it cannot be (an
+// append-only file), what stays of the job or jobs (`ofWhat`) for a message.
+std::string LptPort::cutBack(off_t length, const char* ofWhat) const {
+  struct stat now {};
+  if (fstat(fd_, &now) == 0 && now.st_size <= length) return {};
+  while (::ftruncate(fd_, length) != 0) {
+    if (errno == EINTR) continue;
+    return std::string("what was written of ") + ofWhat + " stays at the end of " + path_ +
+           ": it could not be cut back (" + std::strerror(errno) + ")";
   }
+  return {};
 }
 
 // Before a FIFO's lock is given up after a job it printed, the spooler is let
@@ -200,7 +207,7 @@ void LptPort::cutBack(off_t length) const {
 // to where the job began, still under its lock; one that holds jobs stays
 // open and locked until they are delivered.
 void LptPort::closeJob(bool whole) {
-  if (fd_ >= 0 && jobStart_ >= 0 && !whole) cutBack(jobStart_);
+  if (fd_ >= 0 && jobStart_ >= 0 && !whole) remains_ = cutBack(jobStart_, "it");
   jobStart_ = -1;
   if (isFile_ && held_ > 0) return;
   if (fd_ >= 0 && isFifo_ && whole) {
@@ -226,7 +233,7 @@ LptPort::~LptPort() {
   syncing_ = 0;
   closeJob(false);
   if (held_ > 0) {
-    cutBack(heldStart_);
+    (void)cutBack(heldStart_, "them");
     held_ = 0;
     closeJob(false);
   }
@@ -234,6 +241,7 @@ LptPort::~LptPort() {
 
 void LptPort::startJob(const JobTicket& ticket) {
   closeJob(false);
+  remains_.clear();
   paperAdvance_ = ticket.paperAdvance;
 }
 
@@ -266,7 +274,9 @@ void LptPort::abandonJob(JobEnd why) {
 // Every job held given up: the file cut back to where the first began.
 HeldDelivery LptPort::giveUpHeld(int error, int delivered) {
   HeldDelivery done{delivered, held_, diskFailure(0, error)};
-  cutBack(heldStart_);
+  if (std::string left = cutBack(heldStart_, "them"); !left.empty()) {
+    done.refusal.detail += "; " + left;
+  }
   held_ = 0;
   heldStart_ = -1;
   return done;

@@ -33,6 +33,7 @@ class LptPort : public PrinterPort, public HeldJobs {
   void startJob(const JobTicket& ticket) override;
   PortResult endJob() override;
   void abandonJob(JobEnd why) override;
+  std::string remainsOfGivenUp() const override { return remains_; }
   // A regular file (or a link to one) gets whole blocks; a device or a FIFO
   // each coupon. Known from the job's open: until then the bytes are asked
   // for, so that the first coupon opens the printer.
@@ -66,7 +67,7 @@ class LptPort : public PrinterPort, public HeldJobs {
   int makeDurable();
   HeldDelivery finishSync();
   HeldDelivery giveUpHeld(int error, int delivered);
-  void cutBack(off_t length) const;
+  std::string cutBack(off_t length, const char* ofWhat) const;
   void closeJob(bool whole);
   std::string path_;
   int timeoutMs_;
@@ -85,6 +86,7 @@ class LptPort : public PrinterPort, public HeldJobs {
   int syncing_ = 0;
   off_t syncedTo_ = -1;        // where the jobs being made durable end
   size_t sinceWriteBack_ = 0;  // bytes written since the write-back was last started
+  std::string remains_;        // what stays of the job last given up
   std::function<bool()> stopRequested_;
 };
 

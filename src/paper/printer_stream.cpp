@@ -130,7 +130,7 @@ void PrinterStream::fail(size_t taken, const PortResult& result) {
 void PrinterStream::giveUp(JobEnd why, int errorCode) {
   port_.abandonJob(why);
   chooseBlockSize();
-  lastJob_ = JobResult{why, errorCode, {}};
+  lastJob_ = JobResult{why, errorCode, {}, port_.remainsOfGivenUp()};
 }
 
 void PrinterStream::startJob(const JobTicket& ticket) {

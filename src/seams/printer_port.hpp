@@ -60,6 +60,9 @@ struct JobResult {
   JobEnd end = JobEnd::finished;
   int errorCode = 0;  // failed: the printer's error code (0 when the program was ended)
   JobPlace place;     // finished: where it went
+  // Given up: what of it stays at the destination, which could not take it
+  // back (a file that may only grow), for a message; empty when nothing does.
+  std::string remains = {};
 };
 
 // What became of the jobs a port held back: the first `delivered` of them
@@ -123,6 +126,8 @@ class PrinterPort {
   virtual void abandonJob(JobEnd /*why*/) {}
   // Where the last finished job went.
   virtual JobPlace lastPlace() const { return {}; }
+  // What stays of the job last given up though it should not (see JobResult::remains).
+  virtual std::string remainsOfGivenUp() const { return {}; }
 
   // True when the bytes handed over reach paper at once (a device, a FIFO), so
   // that each coupon is worth handing over before the stop key is looked for.

@@ -318,6 +318,7 @@ TEST(LptPort, AJobTheDiskCannotKeepIsNotPrinted) {
     } catch (const DeviceError& error) {
       code = error.code;
       EXPECT_NE(error.detail.find(file), std::string::npos) << error.detail;
+      EXPECT_EQ(stream.lastJob().remains, "");
     }
     if (held) {
       EXPECT_EQ(code, 0) << "a job held back ends whole";
@@ -360,6 +361,29 @@ TEST(LptPort, HeldJobsAreDeliveredTogether) {
   EXPECT_EQ(stream.jobsHeld(), 0);
   EXPECT_EQ(errorCodeOf([&] { printJob(otherStream, "other"); }), 0);  // the file is let go
   EXPECT_EQ(dir.read("LPT1"), "one\r\ntwo\r\nthree\r\nother\r\n");
+}
+
+// A file that may only grow cannot be cut back: what stays of the job given up is said.
+TEST(LptPort, AJobThatCannotBeCutBackSaysWhatStays) {
+  TempDir dir;
+  const std::string file = dir.file("LPT1");
+  LptPort port(file);
+  PrinterStream stream(port);
+  printJob(stream, "earlier job");
+  const test::AppendOnly appendOnly(file);
+  if (!appendOnly.made) GTEST_SKIP() << test::appendOnlySkip;
+  stream.startJob({});
+  stream.printText("half");
+  stream.endLine();
+  stream.flush();
+  const JobResult job = stream.abandonJob(JobEnd::failed);
+  EXPECT_NE(job.remains.find("stays at the end of " + file + ": it could not be cut back"),
+            std::string::npos)
+      << job.remains;
+  EXPECT_EQ(dir.read("LPT1"), "earlier job\r\nhalf\r\n");
+  // Nothing stays of a job given up before its first byte.
+  stream.startJob({});
+  EXPECT_EQ(stream.abandonJob(JobEnd::failed).remains, "");
 }
 
 TEST(LptPort, AFileReachedThroughALinkIsAppendedTo) {

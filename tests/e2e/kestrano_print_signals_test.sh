@@ -130,6 +130,20 @@ rm -f "$E2E_DIR/whole.prn"
 print_batch --printer whole.prn "${want[@]}"
 cmp "$E2E_DIR/LPT1" "$E2E_DIR/whole.prn" || fail "LPT1 is not the $whole booklets printed whole"
 
+# An LPT1 that may only grow (chattr +a) cannot be cut back: the line says
+# what of the booklet dropped stays there.
+mkdir "$E2E_DIR/grows"
+: >"$E2E_DIR/grows/LPT1"
+trap 'chattr -a "$E2E_DIR/grows/LPT1" 2>/dev/null || true; e2e_stop_started; e2e_cleanup' EXIT
+if chattr +a "$E2E_DIR/grows/LPT1" 2>/dev/null; then
+  print_signalled TERM '[ "$(stat -c %s "$E2E_DIR/grows/LPT1")" -gt $((one / 2)) ]' \
+    --printer grows/LPT1 long1.bk long2.bk
+  grep -qx "kestrano-print: ended before the batch was done: 0 of 2 booklets printed whole; long1.bk was dropped, but what was written of it stays at the end of grows/LPT1: it could not be cut back (.*)" "$E2E_DIR/err" \
+    || fail "SIGTERM into an LPT1 that only grows: $(cat "$E2E_DIR/err")"
+else
+  echo "skipped: an LPT1 that only grows (chattr +a needs root and a file system that keeps it)"
+fi
+
 # SIGTERM while a thousand booklets' bytes are drawn: no PDF, not even a part.
 print_batch --csv many.csv --printer many.prn
 print_signalled TERM "sleep 0.5" --render many.prn -o drawn.pdf

@@ -4,6 +4,8 @@
 // root may mount them, so a test skips (saying so) where they are not mounted.
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -74,6 +76,34 @@ struct WriteBackFailingDisk {
 
 inline constexpr const char* loopSkip =
     "a loop-mounted ext4 needs root (CAP_SYS_ADMIN), mkfs.ext4 and a free loop device";
+
+// A file that may only grow (chattr +a), made so for as long as this lives;
+// only root may do it (CAP_LINUX_IMMUTABLE), and not every file system.
+struct AppendOnly {
+  explicit AppendOnly(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    int flags = 0;
+    made = fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags |= FS_APPEND_FL, ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+  }
+  ~AppendOnly() {
+    int flags = 0;
+    if (made && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_APPEND_FL;
+      ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AppendOnly(const AppendOnly&) = delete;
+  AppendOnly& operator=(const AppendOnly&) = delete;
+  bool made = false;
+
+ private:
+  int fd_;
+};
+
+inline constexpr const char* appendOnlySkip =
+    "making a file append-only needs root (CAP_LINUX_IMMUTABLE) and a file system that keeps the "
+    "flag";
 
 // A folder seen again through bindfs, a FUSE file system that, like network
 // mounts, cannot rename without replacing (EINVAL). Its daemon ends with the unmount.
