@@ -8,6 +8,7 @@
 #include "batch/batch_program.hpp"
 #include "destinations/open_printer.hpp"
 #include "posix/installation.hpp"
+#include "posix/last_steps.hpp"
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
 #include "process/process_main.hpp"
@@ -29,6 +30,7 @@ int runPrinting(const BatchCommandLine& line, const SayLine& say) {
     std::fflush(stderr);
   };
   machine.checkStop = checkSignals;
+  machine.lastWords = setLastWords;
   machine.deliveredSetup = deliveredSetupPath();
   const int status = runBatch(line, machine);
   checkSignals();  // one that came while nothing looked for it

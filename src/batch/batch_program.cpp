@@ -1,5 +1,6 @@
 #include "batch/batch_program.hpp"
 
+#include <array>
 #include <utility>
 
 #include "batch/batch_booklets.hpp"
@@ -89,6 +90,7 @@ struct Reached {
   int held = 0;           // whole ones after them, held back by the printer
   std::string firstHeld;  // the name of the first of those
   std::string underWay;   // the booklet whose job is under way, or empty
+  bool operator==(const Reached&) const = default;
 };
 
 // What printing the whole list came to, with the names that the report needs.
@@ -177,6 +179,27 @@ std::string interruptedText(size_t booklets, const Reached& at, const EndedJobs&
   return text;
 }
 
+// The lines for an end at once, for each way its last steps may go there.
+// Only a regular LPT1's jobs held are made durable then; the files of a
+// PDF folder held are left unnamed.
+std::array<std::string, lastStepsOutcomes> lastWordsAt(size_t booklets, const Reached& at,
+                                                       const PrinterDestination& printer) {
+  const EndedJobs lost{"they could not be made durable", ""};
+  const std::string left =
+      "what was written stays at the end of " + printer.target + ": it could not be cut back";
+  std::array<std::string, lastStepsOutcomes> lines;
+  lines[static_cast<size_t>(LastStepsOutcome::clean)] =
+      printer.kind == DestinationKind::path
+          ? interruptedText(booklets, at, {})
+          : interruptedText(booklets, at, {"the program ended before they were delivered", ""});
+  lines[static_cast<size_t>(LastStepsOutcome::heldLost)] = interruptedText(booklets, at, lost);
+  lines[static_cast<size_t>(LastStepsOutcome::partLeft)] =
+      interruptedText(booklets, at, {"", left});
+  lines[static_cast<size_t>(LastStepsOutcome::heldLostPartLeft)] =
+      interruptedText(booklets, at, {lost.heldLost, left});
+  return lines;
+}
+
 }  // namespace
 
 int runBatch(const BatchCommandLine& line, BatchContext& machine) {
@@ -237,13 +260,25 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
     if (const HeldDelivery held = printer.deliverHeld(); held.givenUp > 0) {
       ended.heldLost = printFailure(errorCodeOf(held.refusal), held.refusal.detail);
     }
+    if (machine.lastWords) machine.lastWords({});
     progress.clear();
     machine.say(interruptedText(booklets.size(), all.reached, ended));
   };
+  // The lines for an end at once follow each job's beginning and end.
+  const auto tellLastWords = [&] {
+    if (machine.lastWords)
+      machine.lastWords(lastWordsAt(booklets.size(), all.reached, line.print.destination));
+  };
+  tellLastWords();
+  Reached told;
   try {
     printEveryBooklet(
         printer, setup, booklets, choices,
-        [&](const BatchProgress& done, const Reached&) {
+        [&](const BatchProgress& done, const Reached& reached) {
+          if (reached != told) {
+            told = reached;
+            tellLastWords();
+          }
           if (machine.checkStop) machine.checkStop();
           progress.update(done.booklets + done.held, done.coupons);
         },
@@ -255,6 +290,7 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
     endedFromOutside("");
     throw;
   }
+  if (machine.lastWords) machine.lastWords({});
   progress.clear();
   if (all.outcome.failedCode) {
     std::string failure = all.failedName + ": " +

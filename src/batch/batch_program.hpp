@@ -3,12 +3,14 @@
 // The printing program once its command line is read: everything read and
 // checked, then each booklet printed as one job; or captured bytes drawn.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "batch/progress_line.hpp"
 #include "options/print_command_line.hpp"
+#include "posix/last_steps.hpp"
 #include "seams/disk.hpp"
 #include "seams/printer_port.hpp"
 
@@ -29,6 +31,10 @@ struct BatchContext {
   // The line that ends a run that printed everything (what, and where); not
   // one of the `say` lines, which tell what went wrong or was left out.
   std::function<void(const std::string&)> summarise;
+  // The line to say if the process ends at once (a second signal), one for
+  // each way its last steps go (see posix/last_steps.hpp); set as each job
+  // begins and ends, and emptied before the run says how it ended.
+  std::function<void(const std::array<std::string, lastStepsOutcomes>&)> lastWords;
 };
 
 // The exit status: 0 when everything printed (or was drawn), else 1 after a

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "posix/last_steps.hpp"
 #include "posix/path_problem.hpp"
 #include "posix/posix_disk.hpp"
 #include "posix/signals.hpp"
@@ -92,10 +93,11 @@ PrinterStatus LptPort::open() {
 }
 
 // Under the lock the file's end is where a job begins; a job that does not
-// finish is cut back to it. 0, or the errno.
+// finish is cut back to it, also when the process ends at once. 0, or the errno.
 int LptPort::beginFileJob() {
   jobStart_ = ::lseek(fd_, 0, SEEK_END);
   if (jobStart_ < 0) return errno;
+  watchFile(fd_, jobStart_);
   return 0;
 }
 
@@ -218,6 +220,7 @@ void LptPort::closeJob(bool whole) {
     }
   }
   if (fd_ >= 0) {
+    unwatchFile(fd_);
     ::close(fd_);
   }
   if (lockFd_ >= 0 && fd_ >= 0 && whole) sleepSeconds(0.2);
@@ -252,6 +255,7 @@ PortResult LptPort::endJob() {
     if (holding_) {
       if (held_++ == 0) {
         heldStart_ = jobStart_;
+        fileHeldFrom(fd_, heldStart_);
       }
       jobStart_ = -1;
       return {};
@@ -279,6 +283,7 @@ HeldDelivery LptPort::giveUpHeld(int error, int delivered) {
   }
   held_ = 0;
   heldStart_ = -1;
+  fileHeldFrom(fd_, -1);
   return done;
 }
 
@@ -297,6 +302,7 @@ HeldDelivery LptPort::finishSync() {
   held_ -= syncing_;
   syncing_ = 0;
   heldStart_ = held_ > 0 ? syncedTo_ : -1;
+  fileHeldFrom(fd_, heldStart_);
   return done;
 }
 
@@ -307,6 +313,7 @@ HeldDelivery LptPort::deliverHeld() {
       done.delivered += held_;
       held_ = 0;
       heldStart_ = -1;
+      fileHeldFrom(fd_, -1);
     } else {
       done = giveUpHeld(error, done.delivered);
     }

@@ -19,7 +19,8 @@ namespace kestrano {
 // back to where it began, and one is printed only once it is durable
 // (fdatasync). Jobs held back (HeldJobs, for a batch) stay in the file under
 // its lock until they are made durable together; if they cannot be, they are
-// cut back.
+// cut back. A job under way and the jobs held are cut back and made durable
+// even when the process ends at once (posix/last_steps.hpp).
 class LptPort : public PrinterPort, public HeldJobs {
  public:
   explicit LptPort(std::string path = "LPT1", int timeoutSeconds = 10)

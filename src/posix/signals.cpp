@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include "posix/last_steps.hpp"
+
 namespace kestrano {
 namespace {
 
@@ -72,11 +74,20 @@ void restoreTerminalNow() {
   _exit(128 + number);  // not reached: every signal handled here ends a process by default
 }
 
+// The last steps of an end at once: a job under way in a regular file cut
+// back, the jobs held there made durable, the terminal given back, and the
+// line that says how far the work came.
+void endNowSteps() {
+  const LastStepsOutcome outcome = settleWatchedFileNow();
+  restoreTerminalNow();
+  sayLastWordsNow(outcome);
+}
+
 void onTerminatingSignal(int number) {
   const int savedErrno = errno;
   if (pendingSignal != 0) {
     // Asked again while the operation in hand goes on: end now.
-    restoreTerminalNow();
+    endNowSteps();
     endAs(number);
   }
   pendingSignal = number;
@@ -93,7 +104,7 @@ void callPrevious(const struct sigaction& previous, int number, siginfo_t* info,
 }
 
 void onCrashSignal(int number, siginfo_t* info, void* context) {
-  restoreTerminalNow();
+  endNowSteps();
   // A fault the kernel found goes on to the handler that was there before
   // (the sanitizers' report in the test build); a signal that was sent, or
   // a fault with no such handler, ends the program as that signal.

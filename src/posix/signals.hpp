@@ -17,8 +17,10 @@ struct TerminatingSignal {
 
 // SIGTERM, SIGHUP and SIGINT are noted and wake the waits; the operation in
 // hand (a save, a coupon) is finished first, and a second such signal ends
-// the program at once. SIGQUIT and the crash signals give the terminal back
-// (see restoreTerminalOnCrash) and end the program as that signal. SIGPIPE
+// the program at once. SIGQUIT and the crash signals end it at once too, as
+// that signal. Ending at once takes the last steps first (last_steps.hpp: a
+// regular printer file's job cut back, the line that says how far the work
+// came) and gives the terminal back (see restoreTerminalOnCrash). SIGPIPE
 // and SIGXFSZ are ignored, so that such writes fail with an error instead.
 void installSignalHandlers();
 

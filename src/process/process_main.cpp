@@ -10,6 +10,7 @@
 
 #include "options/environment.hpp"
 #include "posix/installation.hpp"
+#include "posix/last_steps.hpp"
 #include "posix/signals.hpp"
 #include "rules/message_text.hpp"
 #include "rules/version.hpp"
@@ -24,10 +25,10 @@ bool utf8Terminal() {
 // The lines carry names as typed and booklets' texts: every control in them
 // is shown as an escape (and every character past ASCII, where the terminal's
 // encoding is not UTF-8), so that no byte of them works on the terminal.
-SayLine sayerFor(const ProgramShape& shape) {
+std::function<std::string(const std::string&)> lineFormFor(const ProgramShape& shape) {
   std::setlocale(LC_CTYPE, "");
-  return [name = shape.name, utf8Terminal = utf8Terminal()](const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n", name, messageText(line, utf8Terminal).c_str());
+  return [name = std::string(shape.name), utf8Terminal = utf8Terminal()](const std::string& line) {
+    return name + ": " + messageText(line, utf8Terminal) + "\n";
   };
 }
 
@@ -39,7 +40,8 @@ void writeUnnamedLine(const std::string& line) {
 
 int runMain(const ProgramShape& shape, CommonWords words,
             const std::function<int(const SayLine&)>& work) {
-  const SayLine say = sayerFor(shape);
+  const auto form = lineFormFor(shape);
+  const SayLine say = [form](const std::string& line) { std::fputs(form(line).c_str(), stderr); };
   if (!words.error) words.error = takeEnvironment(words.print, environmentValue);
   if (words.error) {
     say(*words.error + shape.usageHint);
@@ -54,6 +56,7 @@ int runMain(const ProgramShape& shape, CommonWords words,
     return 0;
   }
   installSignalHandlers();
+  formLastWords(form);  // a line said at an end at once looks as every other
   int signal = 0;
   try {
     return work(say);

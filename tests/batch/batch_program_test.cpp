@@ -806,17 +806,25 @@ TEST_F(PdfBatch, AFailureInAJobKeepsTheWholeOnesBeforeIt) {
 }
 
 // A stop from outside while jobs are held: the whole ones are delivered and
-// counted, the one under way is dropped.
+// counted, the one under way is dropped. An end at once would deliver none
+// of the files held, and its line says so.
 TEST_F(PdfBatch, AStopDeliversTheWholeJobsHeld) {
   struct Stop {};
   int calls = 0;
+  std::string atOnce;
+  machine.lastWords = [&atOnce](const std::array<std::string, lastStepsOutcomes>& lines) {
+    if (!lines[0].empty()) atOnce = lines[static_cast<size_t>(LastStepsOutcome::clean)];
+  };
   machine.checkStop = [&calls] {
     if (++calls == 11) throw Stop{};  // before c.bk's second coupon
   };
-  EXPECT_THROW(run({"a.bk", "b.bk", "c.bk"}), Stop);
+  EXPECT_THROW(run({"--printer", "pdf:pdf", "a.bk", "b.bk", "c.bk"}), Stop);
   EXPECT_EQ(said, (std::vector<std::string>{"ended before the batch was done: 2 of 3 booklets "
                                             "printed whole; c.bk was dropped"}));
   EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1", "B-2"}));
+  EXPECT_EQ(atOnce,
+            "ended before the batch was done: 0 of 3 booklets printed whole; a.bk and the 2 "
+            "booklets after it were dropped (the program ended before they were delivered)");
 }
 
 }  // namespace
@@ -832,12 +840,16 @@ struct LptBatch : BatchProgram {
     saveBooklet("b.bk", customer("SECOND", "B-2", 4));
     saveBooklet("c.bk", customer("THIRD", "C-3", 5));
     machine.openPort = [this] { return std::make_unique<LptPort>(lpt); };
+    machine.lastWords = [this](const std::array<std::string, lastStepsOutcomes>& lines) {
+      lastWords = lines;
+    };
   }
   int run(std::vector<const char*> words) {
     words.insert(words.begin(), {"--printer", lpt.c_str()});
     return BatchProgram::run(words);
   }
   std::string lpt = dir.file("LPT1");
+  std::array<std::string, lastStepsOutcomes> lastWords;
 };
 
 // A job the disk has no room for fails the run at its booklet: the whole
@@ -855,6 +867,62 @@ TEST_F(LptBatch, AJobWithNoRoomKeepsTheWholeOnesBeforeIt) {
       runOf(customer("FIRST", "A-1", 3), {}) + runOf(customer("SECOND", "B-2", 4), {});
   const std::string left = test::readFile(lpt);
   EXPECT_TRUE(left == whole) << left.size() << " bytes, not " << whole.size();
+}
+
+// Ended from outside between coupons or between booklets: the line said, and
+// the line an end at once would have said at that moment (set as each job
+// began or ended), tell the same booklets whole and dropped, and the file
+// holds those whole ones.
+TEST_F(LptBatch, TheLineForAnEndAtOnceFollowsTheRun) {
+  struct Stop {};
+  struct Case {
+    int stopAt;  // the look between coupons that stops the run, from 1
+    const char* said;
+    int whole;
+  };
+  // a.bk's three coupons are looks 1 to 3, its end 4; b.bk's are 5 to 8, its end 9.
+  const Case cases[] = {
+      {2, "ended before the batch was done: 0 of 3 booklets printed whole; a.bk was dropped", 0},
+      {4, "ended before the batch was done: 1 of 3 booklets printed whole", 1},
+      {7, "ended before the batch was done: 1 of 3 booklets printed whole; b.bk was dropped", 1},
+  };
+  const std::string jobs[] = {runOf(customer("FIRST", "A-1", 3), {}),
+                              runOf(customer("SECOND", "B-2", 4), {})};
+  for (const Case& c : cases) {
+    std::filesystem::remove(lpt);
+    said.clear();
+    std::string atStop;
+    int calls = 0;
+    machine.checkStop = [&] {
+      if (++calls != c.stopAt) return;
+      atStop = lastWords[static_cast<size_t>(LastStepsOutcome::clean)];
+      throw Stop{};
+    };
+    EXPECT_THROW(run({"a.bk", "b.bk", "c.bk"}), Stop);
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    EXPECT_EQ(atStop, c.said);
+    EXPECT_EQ(lastWords[0], "") << "the line for an end at once outlived the run";
+    std::string whole;
+    for (int i = 0; i < c.whole; ++i) whole += jobs[i];
+    EXPECT_TRUE(dir.read("LPT1") == whole) << c.stopAt;
+  }
+  // The other ends at once, as told before b.bk's second coupon.
+  int calls = 0;
+  std::array<std::string, lastStepsOutcomes> told;
+  machine.checkStop = [&] {
+    if (++calls == 6) told = lastWords;
+  };
+  ASSERT_EQ(run({"a.bk", "b.bk", "c.bk"}), 0);
+  const std::string prefix = "ended before the batch was done: ";
+  EXPECT_EQ(told[static_cast<size_t>(LastStepsOutcome::heldLost)],
+            prefix +
+                "0 of 3 booklets printed whole; a.bk and the 1 booklet after it were dropped "
+                "(they could not be made durable)");
+  EXPECT_EQ(told[static_cast<size_t>(LastStepsOutcome::partLeft)],
+            prefix +
+                "1 of 3 booklets printed whole; b.bk was dropped, but what was written stays "
+                "at the end of " +
+                lpt + ": it could not be cut back");
 }
 
 // A disk that takes the bytes but cannot write them back: the jobs since the

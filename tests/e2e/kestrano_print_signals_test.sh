@@ -2,7 +2,8 @@
 # On a terminal a run of several booklets shows one line of progress,
 # rewritten in place and blanked at the end; a quick run of one shows none.
 # SIGTERM or SIGINT stops a run between coupons: the process ends by the
-# signal, and the job under way is dropped, never delivered in part.
+# signal, and the job under way is dropped, never delivered in part; so do
+# two signals close together and SIGQUIT, which end it at once.
 source "$(dirname "$0")/lib.sh"
 source "$E2E_SOURCE/tests/batch/print_lib.sh"
 
@@ -36,20 +37,20 @@ print_on_terminal() {
 }
 
 # kestrano-print run in $E2E_DIR with the arguments after the first two, its
-# errors in err, is sent the signal $1 once the shell words $2 hold (looked at
-# every 10 ms, for up to 10 seconds). Sets status, how it ended, and waited,
-# the whole seconds from the signal to its end.
+# errors in err, is sent the signals $1 (one after another, at once) once the
+# shell words $2 hold (looked at every 10 ms, for up to 10 seconds). Sets
+# status, how it ended, and waited, the whole seconds from the signal to its end.
 print_signalled() {
-  local signal=$1 ready=$2 pid signalled
+  local signals=$1 ready=$2 pid signalled signal
   shift 2
-  (cd "$E2E_DIR" && exec "$E2E_PRINT" "$@") 2>"$E2E_DIR/err" &
+  (ulimit -c 0 && cd "$E2E_DIR" && exec "$E2E_PRINT" "$@") 2>"$E2E_DIR/err" &
   pid=$!
   e2e_started "$pid"
   for _ in $(seq 1 1000); do
     eval "$ready" && break
     sleep 0.01
   done
-  kill -s "$signal" "$pid"
+  for signal in $signals; do kill -s "$signal" "$pid"; done
   signalled=$SECONDS
   status=0
   wait "$pid" || status=$?
@@ -107,23 +108,32 @@ for pdf in "$E2E_DIR"/pdfs/*.pdf; do
   [ "$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "$pdf is not a whole booklet"
 done
 
-# SIGTERM amid long booklets into a regular LPT1: it keeps the booklets
-# printed whole and nothing of the one dropped, and says which they are. The
-# signal may come between two booklets, which drops none.
+# Signals amid long booklets into a regular LPT1: one SIGTERM, two signals
+# close together (a closing terminal's two hang-ups, an impatient double
+# Ctrl-C), and SIGQUIT. Each way it keeps the booklets printed whole and
+# nothing of the one dropped, and says which they are. A signal may come
+# between two booklets, which drops none.
 for i in 1 2 3 4 5 6; do
   printf '"LONG LOAN %s","L-%s",99.99,4000,"01/15/91"\r\n0,0,0,0,0\r\n"130.25","","","","",""\r\n' "$i" "$i" \
     >"$E2E_DIR/long$i.bk"
 done
 print_batch --printer one.prn long1.bk
 one=$(stat -c %s "$E2E_DIR/one.prn")
-rm -f "$E2E_DIR/LPT1"
-print_signalled TERM '[ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -gt $((one * 3 / 2)) ]' \
-  long1.bk long2.bk long3.bk long4.bk long5.bk long6.bk
-[ "$status" -eq 143 ] || fail "SIGTERM into LPT1: status $status"
-whole=$(sed -n 's/^kestrano-print: ended before the batch was done: \([0-9]*\) of 6 booklets printed whole.*/\1/p' "$E2E_DIR/err")
-[ -n "$whole" ] && [ "$whole" -lt 6 ] || fail "SIGTERM into LPT1: $(cat "$E2E_DIR/err")"
-grep -qxE "kestrano-print: .*whole(; long$((whole + 1)).bk was dropped)?" "$E2E_DIR/err" \
-  || fail "SIGTERM into LPT1, $whole whole: $(cat "$E2E_DIR/err")"
+longs=(long1.bk long2.bk long3.bk long4.bk long5.bk long6.bk)
+for case in TERM:143 "HUP HUP:129" "INT INT:130" QUIT:131; do
+  signals=${case%%:*} want_status=${case#*:}
+  rm -f "$E2E_DIR/LPT1"
+  print_signalled "$signals" '[ "$(stat -c %s "$E2E_DIR/LPT1" 2>/dev/null || echo 0)" -gt $((one * 3 / 2)) ]' \
+    "${longs[@]}"
+  [ "$status" -eq "$want_status" ] || fail "$signals into LPT1: status $status"
+  whole=$(sed -n 's/^kestrano-print: ended before the batch was done: \([0-9]*\) of 6 booklets printed whole.*/\1/p' "$E2E_DIR/err")
+  [ -n "$whole" ] && [ "$whole" -lt 6 ] || fail "$signals into LPT1: $(cat "$E2E_DIR/err")"
+  grep -qxE "kestrano-print: .*whole(; long$((whole + 1)).bk was dropped)?" "$E2E_DIR/err" \
+    || fail "$signals into LPT1, $whole whole: $(cat "$E2E_DIR/err")"
+  [ "$(wc -l <"$E2E_DIR/err")" -eq 1 ] || fail "$signals into LPT1 said more than one line: $(cat "$E2E_DIR/err")"
+  [ "$(stat -c %s "$E2E_DIR/LPT1")" -eq $((one * whole)) ] \
+    || fail "$signals into LPT1: $(stat -c %s "$E2E_DIR/LPT1") bytes, not the $whole booklets printed whole"
+done
 want=()
 for i in $(seq 1 "$whole"); do want+=("long$i.bk"); done
 rm -f "$E2E_DIR/whole.prn"
@@ -136,10 +146,15 @@ mkdir "$E2E_DIR/grows"
 : >"$E2E_DIR/grows/LPT1"
 trap 'chattr -a "$E2E_DIR/grows/LPT1" 2>/dev/null || true; e2e_stop_started; e2e_cleanup' EXIT
 if chattr +a "$E2E_DIR/grows/LPT1" 2>/dev/null; then
-  print_signalled TERM '[ "$(stat -c %s "$E2E_DIR/grows/LPT1")" -gt $((one / 2)) ]' \
-    --printer grows/LPT1 long1.bk long2.bk
-  grep -qx "kestrano-print: ended before the batch was done: 0 of 2 booklets printed whole; long1.bk was dropped, but what was written of it stays at the end of grows/LPT1: it could not be cut back (.*)" "$E2E_DIR/err" \
-    || fail "SIGTERM into an LPT1 that only grows: $(cat "$E2E_DIR/err")"
+  for signals in TERM QUIT; do
+    print_signalled "$signals" '[ "$(stat -c %s "$E2E_DIR/grows/LPT1")" -gt $((one / 2)) ]' \
+      --printer grows/LPT1 long1.bk long2.bk
+    grep -qx "kestrano-print: ended before the batch was done: 0 of 2 booklets printed whole; long1.bk was dropped, but what was written .*stays at the end of grows/LPT1: it could not be cut back.*" "$E2E_DIR/err" \
+      || fail "$signals into an LPT1 that only grows: $(cat "$E2E_DIR/err")"
+    chattr -a "$E2E_DIR/grows/LPT1"
+    : >"$E2E_DIR/grows/LPT1"
+    chattr +a "$E2E_DIR/grows/LPT1"
+  done
 else
   echo "skipped: an LPT1 that only grows (chattr +a needs root and a file system that keeps it)"
 fi

@@ -2,7 +2,8 @@
 # Signals from outside. At a key wait SIGTERM, SIGHUP and SIGINT end the
 # program within a second, as SIGSEGV and SIGQUIT do; during a save that
 # waits for its reader the program finishes the save whole and then ends,
-# unless a second signal asks again. Every way, the terminal is given back.
+# unless a second signal asks again. A print run into a regular LPT1 leaves
+# nothing of its job, however it is ended. Every way, the terminal is given back.
 source "$(dirname "$0")/lib.sh"
 
 e2e_with_setup
@@ -68,4 +69,33 @@ kill -0 "$pid" 2>/dev/null || fail "one signal ended the program with its save s
 kill -TERM "$pid"
 e2e_wait_within 1000 "EXIT=143"
 e2e_expect_terminal_given_back 143
+
+# A long print run into a regular LPT1, ended by one signal, by two close
+# together (a closing terminal's two hang-ups), or by SIGQUIT: the job under
+# way is cut back, and the job before it stays.
+e2e_sample_booklet 32767
+for case in TERM:143 "HUP HUP:129" QUIT:131; do
+  signals=${case%%:*} status=${case#*:}
+  printf 'earlier job\r\n' >"$E2E_DIR/LPT1"
+  e2e_stop
+  e2e_start_with "ulimit -c 0;" SAMPLE
+  e2e_wait_for "[Press P-E-M]"
+  pid=$(e2e_pid)
+  e2e_keys p
+  e2e_wait_for "(Y/N)"
+  e2e_keys y
+  e2e_wait_for "FORM TYPE AND SIZE"
+  e2e_keys 1
+  e2e_wait_for "Set PAPER PERF"
+  e2e_keys Space
+  for _ in $(seq 1 1000); do
+    [ "$(stat -c %s "$E2E_DIR/LPT1")" -gt 1000000 ] && break
+    sleep 0.01
+  done
+  for signal in $signals; do kill -s "$signal" "$pid"; done
+  e2e_wait_within 2000 "EXIT=$status"
+  e2e_expect_terminal_given_back "$status"
+  [ "$(od -c "$E2E_DIR/LPT1")" = "$(printf 'earlier job\r\n' | od -c)" ] \
+    || fail "$signals: LPT1 holds $(stat -c %s "$E2E_DIR/LPT1") bytes, not the job before alone"
+done
 echo "ok"
