@@ -711,10 +711,21 @@ void GridPdf::finish() {
   startObject(resourcesObject);
   write(resources + " >>\nendobj\n");
   startObject(pagesObject);
-  std::string pages = "<< /Type /Pages /Kids [";
-  for (const int page : pageObjects_) pages += std::to_string(page) + " 0 R ";
-  if (!pageObjects_.empty()) pages.pop_back();
-  write(pages + "] /Count " + std::to_string(pageObjects_.size()) + " >>\nendobj\n");
+  // The page list and the cross-reference table go out a block at a time: a
+  // document of a whole batch has hundreds of thousands of entries.
+  std::string block = "<< /Type /Pages /Kids [";
+  const auto flushBlock = [&] {
+    if (block.size() < 65536) return;
+    write(block);
+    block.clear();
+  };
+  for (size_t i = 0; i < pageObjects_.size(); ++i) {
+    if (i > 0) block += ' ';
+    block += std::to_string(pageObjects_[i]) + " 0 R";
+    flushBlock();
+  }
+  write(block + "] /Count " + std::to_string(pageObjects_.size()) + " >>\nendobj\n");
+  block.clear();
   startObject(catalogObject);
   write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
   startObject(infoObject);
@@ -722,14 +733,15 @@ void GridPdf::finish() {
         (title_.empty() ? std::string() : " /Title " + pdfTextOf(title_)) + " >>\nendobj\n");
 
   const size_t table = offset_;
-  std::string xref = "xref\n0 " + std::to_string(objectOffsets_.size()) + "\n0000000000 65535 f \n";
+  block = "xref\n0 " + std::to_string(objectOffsets_.size()) + "\n0000000000 65535 f \n";
   for (size_t number = 1; number < objectOffsets_.size(); ++number) {
     char entry[24];
     const auto [end, fault] = std::to_chars(entry, entry + 10, objectOffsets_[number]);
     const std::string digits(entry, end);
-    xref += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    block += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    flushBlock();
   }
-  write(xref + "trailer\n<< /Size " + std::to_string(objectOffsets_.size()) +
+  write(block + "trailer\n<< /Size " + std::to_string(objectOffsets_.size()) +
         " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
   sink_(std::span(reinterpret_cast<const std::uint8_t*>(out_.data()), out_.size()));
   out_.clear();
