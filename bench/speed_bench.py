@@ -15,6 +15,9 @@ interleaved rounds (ours, then the peer, round after round), medians.
   7. row 2's run with --payment-code qr, against the run without
   8. kestrano-print of 1,000 booklets of 12 coupons into LPT1, against the
      same as row 6; with the peak memory of rows 6 and 8's runs
+  9. row 2's run into one file with its manifest (--merge), and with --cut-stack,
+     against row 2's run into a file a booklet; and the peak memory of the merged
+     run of 1,000 and of 10,000 booklets
 
 Every run writes into a folder of its own, made for it: a folder emptied or
 deleted just before would leave ext4 with inodes it does not reuse for
@@ -212,11 +215,11 @@ def arguments():
     parser = argparse.ArgumentParser(usage=__doc__.split("usage: ")[1])
     parser.add_argument("build")
     parser.add_argument("rounds", nargs="?", type=int, default=7)
-    parser.add_argument("--rows", default="1,2,3,4,5,6,7,8",
+    parser.add_argument("--rows", default="1,2,3,4,5,6,7,8,9",
                         type=lambda text: {int(row) for row in text.split(",")})
     options = parser.parse_args()
-    if not options.rows <= {1, 2, 3, 4, 5, 6, 7, 8}:
-        parser.error("the rows are 1 to 8")
+    if not options.rows <= {1, 2, 3, 4, 5, 6, 7, 8, 9}:
+        parser.error("the rows are 1 to 9")
     return options
 
 
@@ -232,6 +235,8 @@ def main():
     loans(work.file("one1000.csv"), 1, 1000)
     loans(work.file("one32767.csv"), 1, 32767)
     loans(work.file("loans.csv"), 1000, 12)
+    if 9 in wanted:
+        loans(work.file("loans10000.csv"), 10000, 12)
 
     # The peers' inputs: the raw text of the runs, as kestrano-print prints it.
     if 1 in wanted:
@@ -255,7 +260,9 @@ def main():
         sizes = [str(s) for s in folder_sizes(sizes_dir)]
 
     destinations = ["LPT1", "pdf:.", "cups:coupons", "cups-raw:coupons"]
-    rows = {k: ([], []) for k in ("single", "batch", "code128", "qr", "raw", "rawbatch", *destinations)}
+    rows = {k: ([], []) for k in ("single", "batch", "code128", "qr", "raw", "rawbatch", "merge",
+                                  "stack", *destinations)}
+    merged_memory = {1000: [], 10000: []}
     raw_memory = []
     memory, pdf_bytes = [], []
     code_bytes, code_memory = {"code128": [], "qr": []}, {"code128": [], "qr": []}
@@ -268,7 +275,7 @@ def main():
                                                 f"{work.file('run1000.txt')}"], d, os.path.join(d, "texttopdf.pdf"))[0])
 
             # Rows 3, 4 and 7 are measured against row 2's run.
-            if wanted & {2, 3, 4, 7}:
+            if wanted & {2, 3, 4, 7, 9}:
                 d = work.fresh("batch")
                 wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:."], d)
                 rows["batch"][0].append(wall)
@@ -287,6 +294,19 @@ def main():
                     rows[code][1].append(rows["batch"][0][-1])
                     code_bytes[code].append(folder_bytes(d))
                     code_memory[code].append(rss)
+
+            if 9 in wanted:
+                for key, extra in (("merge", []), ("stack", ["--cut-stack"])):
+                    d = work.fresh(key)
+                    wall, rss = timed([printer, "--csv", work.file("loans.csv"), "--printer", "pdf:.",
+                                       "--merge", "day", *extra], d)
+                    rows[key][0].append(wall)
+                    rows[key][1].append(rows["batch"][0][-1])
+                    if key == "merge":
+                        merged_memory[1000].append(rss)
+                d = work.fresh("merge10000")
+                merged_memory[10000].append(timed([printer, "--csv", work.file("loans10000.csv"),
+                                                   "--printer", "pdf:.", "--merge", "day"], d)[1])
 
             if 5 in wanted:
                 for destination in destinations:
@@ -334,6 +354,12 @@ def main():
     if raw_memory:
         print(f"    peak memory of the raw runs (/usr/bin/time): median {statistics.median(raw_memory) / 1024:.1f} MB"
               f" (rounds {min(raw_memory) / 1024:.1f} to {max(raw_memory) / 1024:.1f} MB)")
+    if 9 in wanted:
+        summary("9. row 2's run into one file with --merge", *rows["merge"], "a file a booklet")
+        summary("   and with --cut-stack", *rows["stack"], "a file a booklet")
+        for booklets, peaks in merged_memory.items():
+            print(f"    peak memory of the merged run of {booklets:,} booklets: median"
+                  f" {statistics.median(peaks) / 1024:.1f} MB")
 
 if __name__ == "__main__":
     main()
