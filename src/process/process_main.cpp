@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -28,7 +29,11 @@ bool utf8Terminal() {
 std::function<std::string(const std::string&)> lineFormFor(const ProgramShape& shape) {
   std::setlocale(LC_CTYPE, "");
   return [name = std::string(shape.name), utf8Terminal = utf8Terminal()](const std::string& line) {
-    return name + ": " + messageText(line, utf8Terminal) + "\n";
+    // Printable ASCII shows as it is; the lines for an end at once are made
+    // twice a booklet, and their names are mostly such.
+    const bool plain =
+        std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c < 0x7F; });
+    return name + ": " + (plain ? line : messageText(line, utf8Terminal)) + "\n";
   };
 }
 
