@@ -13,8 +13,6 @@ constexpr double pointsPerMillimetre = 72 / 25.4;
 
 constexpr int pageLines = 66;
 constexpr int leftColumn = 8;
-// The rows end on line 59 (the page counts of CoverPages), the total two lines below.
-constexpr int totalLine = 61;
 constexpr int footLine = 63;
 constexpr char rule = '\xC4';  // a thin rule of code page 437
 
@@ -65,12 +63,13 @@ CoverPlan coverPlan(Media media) {
     plan.window.top = 63.5 * pointsPerMillimetre;
     right = 105 * pointsPerMillimetre;
   } else {
-    // 1.1 in from the left and 2.15 in from the top: four lines centred in the block.
-    plan.window.left = 1.1 * pointsPerInch;
+    // In line with the body's text (1.05 in from the left), and 2.15 in from
+    // the top: four lines centred in the block.
+    plan.window.left = plan.body.cellLeft(leftColumn);
     plan.window.top = 2.15 * pointsPerInch;
     right = 5.25 * pointsPerInch;
   }
-  plan.windowColumns = static_cast<int>((right - plan.window.left) / cellWidth);
+  plan.windowColumns = static_cast<int>((right - plan.window.left) / cellWidth + 1e-9);
   return plan;
 }
 
@@ -113,8 +112,11 @@ bool CoverPages::next(Page& body, Page& window) {
     line = 7;
     rows = laterPageRows;
   }
-  for (int i = 0; i < rows && schedule_.next(row_); ++i) putRow(body, line + i, row_);
+  int end = line;  // the line after the page's last row
+  for (int i = 0; i < rows && schedule_.next(row_); ++i) putRow(body, end++, row_);
   if (done_ == count_) {
+    // The total a line below the last row (the rows end on line 59 at most).
+    const int totalLine = end + 1;
     if (const auto total = schedule_.totalCents()) {
       put(body, totalLine, leftColumn, "Total of payments:");
       putRight(body, totalLine, amountEnd, centsMoneyText(*total));

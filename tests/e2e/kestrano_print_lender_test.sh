@@ -64,11 +64,11 @@ pdftotext -layout -f 1 -l 1 "$pdf" - | grep -q "^ *SECOND BORROWER *$" && fail "
 # A name or address too long for the window is refused with its row; nothing prints.
 printf 'name,account,payment,payments,start,final,address1\r\n%s\r\n%s\r\n' \
   'Ann,A-1,10.00,2,01/15/91,,1 Elm' \
-  'Ann,A-2,10.00,2,01/15/91,,1234567890 Very Long Street Name Parkway W' >"$E2E_DIR/long.csv"
+  'Ann,A-2,10.00,2,01/15/91,,1234567890 Very Long Street Name Parkway West' >"$E2E_DIR/long.csv"
 mkdir "$E2E_DIR/long"
 print_batch --printer pdf:long --cover --csv long.csv
 [ "$PRINT_STATUS" -eq 1 ] || fail "a long address: status $PRINT_STATUS"
-grep -q "^kestrano-print: long.csv:3: the name and address have a line of 42 characters, longer than the 41" "$E2E_DIR/err" \
+grep -q "^kestrano-print: long.csv:3: the name and address have a line of 45 characters, longer than the 42" "$E2E_DIR/err" \
   || fail "a long address: $(cat "$E2E_DIR/err")"
 nothing_in long "a long address printed"
 print_batch --printer pdf:long --csv long.csv  # without a cover, the address does not matter

@@ -344,8 +344,8 @@ TEST(LoanCsvAddress, ALineTooLongForTheWindowIsRefusedWithItsRow) {
         << narrow.errors[i].message;
   }
   EXPECT_NE(narrow.errors[0].message.find("32 characters"), std::string::npos);
-  // 41 (Letter's): every line fits; without a cover, no limit at all.
-  EXPECT_TRUE(readAddresses(file, 41).errors.empty());
+  // 42 (Letter's): every line fits; without a cover, no limit at all.
+  EXPECT_TRUE(readAddresses(file, 42).errors.empty());
   EXPECT_TRUE(readAddresses(file, 0).errors.empty());
   // An address field is checked as the name is.
   const AddressRows bad = readAddresses(

@@ -116,7 +116,7 @@ TEST(CoverPages, TheFirstPageTellsTheLenderAndTheCustomer) {
   // The amounts as the coupons print them: the regular one as money, the final as typed.
   EXPECT_EQ(trimmed(page.lines[29]), "1    01/15/91            $250.00");
   EXPECT_EQ(trimmed(page.lines[40]), "12    12/15/91             212.40");
-  EXPECT_NE(page.lines[61].find("$2,962.40"), std::string::npos) << page.lines[61];
+  EXPECT_EQ(trimmed(page.lines[42]), "Total of payments:           $2,962.40");  // below the rows
   EXPECT_TRUE(laid.windows[0].lines.empty());  // no address known, no window
 }
 
@@ -127,7 +127,7 @@ TEST(CoverPages, WithoutAFinalPaymentThatIsMoneyThereIsNoTotal) {
   };
   for (const auto& [final, said] : cases) {
     const Laid laid = layOut(lender(), loanOf(3, final), {});
-    EXPECT_EQ(trimmed(laid.bodies.back().lines[61]), said);
+    EXPECT_EQ(trimmed(laid.bodies.back().lines[29 + 3 + 1]), said);
   }
 }
 
