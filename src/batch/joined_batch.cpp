@@ -258,8 +258,16 @@ int printJoined(JoinedBatch& b) {
     try {
       manifest.close();
     } catch (const DeviceError& error) {
-      b.machine.say(manifestPath(b.line) + ": " + writeFailure(error.code) + "; " +
-                    joinedPdfPath(b.line) + " was made without its manifest");
+      // The file goes again, so that neither is left.
+      std::string left;
+      try {
+        b.machine.disk.remove(joinedPdfPath(b.line));
+      } catch (const DeviceError&) {
+        left = "; " + joinedPdfPath(b.line) + " is left without it";
+      }
+      b.machine.say(
+          manifestPath(b.line) + ": " + writeFailure(error.code) + "; " +
+          (left.empty() ? std::string(wholeOrNothing) : "the manifest was not made" + left));
       return 1;
     }
   } catch (const DeviceError& error) {

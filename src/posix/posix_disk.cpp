@@ -368,6 +368,10 @@ bool PosixDisk::sameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+void PosixDisk::remove(const std::string& name) {
+  if (::unlink(pathOf(name).c_str()) != 0) fail(errno, false);
+}
+
 void removeStaleSaveFiles(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;

@@ -24,6 +24,7 @@ class PosixDisk : public Disk {
   std::vector<DirectoryEntry> list() override;
   std::uint64_t freeBytes() override;
   bool sameFile(const std::string& a, const std::string& b) override;
+  void remove(const std::string& name) override;
 
  private:
   std::string pathOf(const std::string& name) const;

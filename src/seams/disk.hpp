@@ -64,6 +64,8 @@ class Disk {
   virtual std::uint64_t freeBytes() = 0;
   // The two names reach one file (links and other names for it included).
   virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+  // The file of that name is gone; a DeviceError when it cannot be removed.
+  virtual void remove(const std::string& name) = 0;
 };
 
 }  // namespace kestrano

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -793,6 +794,68 @@ TEST_F(PdfBatch, AFileThatCannotBeMadeDurableStopsTheRunAtItsBooklet) {
             (std::vector<std::string>{
                 "b.bk: the printer's disk is full (Disk full); 1 booklet before it printed"}));
   EXPECT_EQ(accountsOfFiles(), (std::vector<std::string>{"A-1"}));
+}
+
+// A merged file and its manifest are made whole or not at all: a failure to
+// make either durable leaves neither, and a write that fails part-way too.
+TEST_F(PdfBatch, AMergedFileThatFailsLeavesNeitherItNorItsManifest) {
+  const std::string folder = "pdf:" + (dir.path() / "pdf").string();
+  machine.openPort = [this] {
+    return std::make_unique<PdfPagesPort>(
+        std::make_unique<PdfFolder>(faulty, (dir.path() / "pdf").string(), "day"), SheetChoice{},
+        PaymentCodeKind::none);
+  };
+  // What fails | what is said after the file's name
+  const struct {
+    std::optional<int> close, write;
+    const char* file;
+  } cases[] = {
+      {1, std::nullopt, "day.pdf"},  // the PDF's close, first
+      {std::nullopt, 1, "day.pdf"},  // the PDF's first write (a small one is written at its end)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    said.clear();
+    faulty.writes = faulty.closes = 0;
+    faulty.failClose = c.close;
+    faulty.failWrite = c.write;
+    faulty.code = errorCode::diskFull;
+    ASSERT_EQ(run({"--printer", folder.c_str(), "--merge", "day", "a.bk", "b.bk", "c.bk"}), 1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.file), std::string::npos) << said[0];
+    EXPECT_TRUE(said[0].ends_with(
+        "nothing was made: --merge makes its file and manifest whole or not at all"))
+        << said[0];
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "pdf"));
+  }
+  // The manifest cannot take its name once the PDF has its own (another
+  // program made a file of that name meanwhile): the PDF goes again.
+  said.clear();
+  faulty.failClose = faulty.failWrite = std::nullopt;
+  const auto taken = dir.path() / "pdf" / "day.csv";
+  machine.checkStop = [&taken] {
+    if (!std::filesystem::exists(taken)) std::ofstream(taken) << "not ours";
+  };
+  ASSERT_EQ(run({"--printer", folder.c_str(), "--merge", "day", "a.bk", "b.bk", "c.bk"}), 1);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].find(taken.string() + ": "), 0u) << said[0];
+  EXPECT_TRUE(
+      said[0].ends_with("nothing was made: --merge makes its file and manifest whole or "
+                        "not at all"))
+      << said[0];
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pdf" / "day.pdf"));
+  EXPECT_EQ(test::readFile(taken.string()), "not ours");
+  std::filesystem::remove(taken);
+  machine.checkStop = nullptr;
+
+  // And whole, with the manifest's rows.
+  said.clear();
+  faulty.failClose = faulty.failWrite = std::nullopt;
+  ASSERT_EQ(run({"--printer", folder.c_str(), "--merge", "day", "a.bk", "b.bk", "c.bk"}), 0);
+  EXPECT_EQ(test::readFile((dir.path() / "pdf" / "day.csv").string()),
+            "account,name,first_page,pages,coupons,total_due,first_sheet,first_third\r\n"
+            "\"A-1\",\"FIRST\",1,1,3,330.23,,\r\n\"B-2\",\"SECOND\",2,2,4,430.22,,\r\n"
+            "\"C-3\",\"THIRD\",4,2,5,530.21,,\r\n");
 }
 
 // A job that fails part-way: the whole ones held before it are still delivered.

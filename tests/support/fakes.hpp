@@ -164,6 +164,7 @@ class TestDisk : public Disk {
   bool sameFile(const std::string& a, const std::string& b) override {
     return inner_.sameFile(a, b);
   }
+  void remove(const std::string& name) override { inner_.remove(name); }
 
   std::optional<int> failWrite;  // the write to fail, from 1
   std::optional<int> failOpen;   // the open or create to fail, from 1
