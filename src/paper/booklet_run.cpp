@@ -13,7 +13,7 @@ namespace {
 // The coupons from `place` to the last one; a stop between two gives the job
 // up and throws PrintStopped.
 void printCoupons(PrinterStream& printer, CouponLayouter& layouter, CouponPlace& place, int last,
-                  const std::function<bool()>& stopRequested) {
+                  const std::function<bool()>& stopRequested, RunNotes* notes) {
   CouponLayout coupon;
   for (;;) {
     // A printer that prints as it goes is handed what waits before each look,
@@ -24,6 +24,11 @@ void printCoupons(PrinterStream& printer, CouponLayouter& layouter, CouponPlace&
       throw PrintStopped{};
     }
     layouter.layOut(place, coupon);
+    if (notes != nullptr && notes->pushedCoupon == 0 && coupon.paymentLines > 1) {
+      notes->pushedCoupon = place.paymentNumber;
+      notes->pushedBy = coupon.pushingField();
+      notes->pushedOnLast = coupon.values.last;
+    }
     printer.printCoupon(coupon);
     if (place.paymentNumber >= last) {
       if (!printer.couponPages()) printRunEnd(printer, place.paperKind, place.pagePosition);
@@ -117,9 +122,16 @@ std::optional<std::int64_t> runTotalCents(const SetupRecord& setup, const Bookle
   return total;
 }
 
+std::string_view pushingFieldName(const RunNotes& notes) {
+  if (!notes.pushedBy) return "a field";
+  if (*notes.pushedBy == CouponField::amount)
+    return notes.pushedOnLast ? "the final payment" : "the regular payment";
+  return couponFieldName(*notes.pushedBy);
+}
+
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                           const RunChoices& choices, const std::function<bool()>& stopRequested,
-                          const CustomerAddress& address) {
+                          const CustomerAddress& address, RunNotes* notes) {
   checkRunRange(booklet, choices);
   CouponPlace place = firstPlaceOfRun(booklet, choices);
   CouponLayouter layouter(setup, booklet, choices.paper, choices.returnCopy);
@@ -134,7 +146,8 @@ JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, cons
       PaymentSchedule schedule(setup, booklet);
       printer.printCover(cover, schedule);
     }
-    printCoupons(printer, layouter, place, place.runLast, stopRequested);
+    if (notes != nullptr) *notes = RunNotes{};
+    printCoupons(printer, layouter, place, place.runLast, stopRequested, notes);
     return printer.endJob();
   } catch (const PrintStopped&) {
     return printer.lastJob();

@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "paper/coupon.hpp"
+#include "paper/coupon_layout.hpp"
 #include "paper/cover_sheet.hpp"
 #include "paper/printer_stream.hpp"
 #include "records/booklet.hpp"
@@ -32,11 +34,27 @@ struct RunChoices {
 // are laid out once and copied. A run of no coupons (a booklet of no
 // payments, a first coupon after the last, a last one past the booklet's)
 // starts no job: it throws std::invalid_argument, as checkRunRange does.
+// What a run saw of its coupons as it printed them.
+struct RunNotes {
+  // The first coupon whose payment line took more than one line, and the
+  // field that pushed it (0 and nothing: none did). That coupon takes more
+  // lines than its paper has, and every coupon after it prints that much
+  // further off its perforation; the bytes are printed all the same.
+  int pushedCoupon = 0;
+  std::optional<CouponField> pushedBy;
+  bool pushedOnLast = false;  // the pushed coupon is the booklet's last (its final payment)
+};
+
+// The field that pushed the run's payment line, for a message: "the account",
+// "the final payment" (the amount of the last coupon) ...
+std::string_view pushingFieldName(const RunNotes& notes);
+
 // A printer that draws covers gets the booklet's cover first, with the
-// customer's address when it is known.
+// customer's address when it is known. With `notes`, what the run saw is
+// kept there.
 JobResult printBookletRun(PrinterStream& printer, const SetupRecord& setup, const Booklet& booklet,
                           const RunChoices& choices, const std::function<bool()>& stopRequested,
-                          const CustomerAddress& address = {});
+                          const CustomerAddress& address = {}, RunNotes* notes = nullptr);
 
 // Throws std::invalid_argument for a run of no coupons.
 void checkRunRange(const Booklet& booklet, const RunChoices& choices);

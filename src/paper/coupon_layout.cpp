@@ -50,6 +50,20 @@ std::optional<CouponField> CouponLayout::pushedField() const {
   return CouponField::name;  // the name itself ran past the line
 }
 
+std::optional<CouponField> CouponLayout::pushingField() const {
+  if (paymentLines <= 1) return std::nullopt;
+  // The field pushed: one at the line's start did not fit what was left of
+  // the line, and is to blame itself; one at its tab's column was moved there
+  // by a tab to a column already passed, by the field before it.
+  CouponField before = CouponField::name;
+  for (const CouponField f : {CouponField::paymentNumber, CouponField::paymentCount,
+                              CouponField::account, CouponField::dueDate, CouponField::amount}) {
+    if (field(f).line > paymentLine) return field(f).column == 0 ? f : before;
+    before = f;
+  }
+  return CouponField::amount;  // every field on the first line: the last one reached column 80
+}
+
 std::string couponCodeText(const CouponValues& values) {
   const std::string number = numberText(values.number, 7);
   CouponCodeFields fields{values.account, number, values.amountText, values.dueDate};

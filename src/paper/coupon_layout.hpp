@@ -79,6 +79,10 @@ struct CouponLayout {
   const CellSpan& field(CouponField which) const { return fields[static_cast<size_t>(which)]; }
   // The field that pushed part of the payment line onto a line of its own, if any.
   std::optional<CouponField> pushedField() const;
+  // The field to blame for it: one too wide for its place (an account of 14
+  // characters runs past the due date's column, and pushes the due date), or
+  // too long for the rest of the line, or one that reached column 80.
+  std::optional<CouponField> pushingField() const;
 };
 
 // The text of the coupon's payment code, from its values.
