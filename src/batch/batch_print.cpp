@@ -38,6 +38,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
     const long before = done.coupons;
     long started = 0;  // coupons of this booklet begun
     JobResult job;
+    RunNotes notes;
     try {
       job = printBookletRun(
           printer, setup, named.booklet, choices,
@@ -47,7 +48,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
             if (between) between(done);
             return false;
           },
-          named.address);
+          named.address, &notes);
     } catch (const DeviceError& error) {
       outcome.remains = printer.abandonJob().remains;
       // The jobs before it are whole: they are delivered, unless one of them fails first.
@@ -59,6 +60,7 @@ BatchOutcome printBooklets(PrinterStream& printer, const SetupRecord& setup,
       printer.abandonJob();  // nothing of a job ended by a signal is delivered
       throw;
     }
+    if (notes.pushedCoupon > 0) outcome.pushed.emplace_back(finished, notes);
     if (finished == 0) outcome.firstPlace = job.place;
     outcome.lastPlace = job.place;
     ++finished;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_booklets.hpp"
@@ -26,6 +27,9 @@ struct BatchOutcome {
   JobPlace firstPlace;            // where the first and the last job went, as their jobs ended
   JobPlace lastPlace;             // (nothing for a job held back)
   std::string remains;            // what stays of the job given up at the failure, or empty
+  // The booklets (by their place among those given) whose run saw a coupon's
+  // payment line pushed onto a second line, with what it saw.
+  std::vector<std::pair<int, RunNotes>> pushed;
 };
 
 // The coupons of a booklet that `choices` prints.

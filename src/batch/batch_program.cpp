@@ -101,6 +101,8 @@ struct ListOutcome {
   Reached reached;
   JobPlace first;  // where the first and the last job went, when the printer said
   JobPlace last;
+  // The booklets whose payment line was pushed onto a second line, and what the run saw.
+  std::vector<std::pair<std::string, RunNotes>> pushed;
 };
 
 // printBooklets on one chunk of the list after another, so that only a chunk
@@ -134,6 +136,9 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
         });
     all.outcome.printed = before.booklets + part.printed;
     all.outcome.remains = part.remains;
+    for (const auto& [at, notes] : part.pushed) {
+      if (at < part.printed) all.pushed.emplace_back(chunk[static_cast<size_t>(at)].name, notes);
+    }
     if (part.failedCode) {
       all.outcome.failedCode = part.failedCode;
       all.outcome.failedDetail = part.failedDetail;
@@ -146,6 +151,15 @@ void printEveryBooklet(PrinterStream& printer, const SetupRecord& setup, Booklet
     before = {all.outcome.printed, 0, done.coupons, false};
     all.reached = {all.outcome.printed, 0, "", ""};
   }
+}
+
+// What a coupon's payment line pushed onto a second line does to the paper.
+std::string pushedLineText(const RunNotes& notes) {
+  return std::string(pushingFieldName(notes)) +
+         " is too long for its place on the coupon's payment line, which takes a second line "
+         "from coupon " +
+         std::to_string(notes.pushedCoupon) +
+         " on: every later coupon prints that much further off its perforation";
 }
 
 // How a batch ended from outside went for the jobs held and the job under way.
@@ -292,6 +306,11 @@ int runBatch(const BatchCommandLine& line, BatchContext& machine) {
   }
   if (machine.lastWords) machine.lastWords({});
   progress.clear();
+  // Raw bytes are printed as they always were; a payment line that took a
+  // second line is said for each booklet printed.
+  if (!line.print.destination.drawsPages()) {
+    for (const auto& [name, notes] : all.pushed) machine.say(name + ": " + pushedLineText(notes));
+  }
   if (all.outcome.failedCode) {
     std::string failure = all.failedName + ": " +
                           printFailure(*all.outcome.failedCode, all.outcome.failedDetail) + "; " +

@@ -269,7 +269,12 @@ TEST_F(BatchProgram, ALoanCsvsAmountsAndDatesAsLoanSystemsWriteThem) {
   }
   dir.write("loans.csv", csv);
   ASSERT_EQ(run({"--csv", "loans.csv"}), 0);
-  EXPECT_EQ(said, std::vector<std::string>{});
+  // Payments of millions reach the 80th column: their lines are said, their bytes as ever.
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].rfind("loans.csv booklet 7 (R-7): the regular payment is too long", 0), 0u)
+      << said[0];
+  EXPECT_EQ(said[1].rfind("loans.csv booklet 8 (R-8): the regular payment is too long", 0), 0u)
+      << said[1];
   EXPECT_EQ(port.paper, expected);
 
   // An empty final payment: the last coupon shows no amount, its other lines as ever.
@@ -636,6 +641,32 @@ TEST_F(BatchProgram, AWholeRunEndsWithWhatItPrintedAndWhere) {
   ASSERT_EQ(run({"a.bk"}), 1);
   ASSERT_EQ(run({"missing.bk"}), 1);
   EXPECT_TRUE(summaries.empty()) << summaries.front();
+}
+
+// A booklet whose payment line takes a second line is printed as ever, and
+// said, on raw bytes; drawn pages are not said to (their coupons are placed
+// on pages of their own).
+TEST_F(BatchProgram, APushedPaymentLineIsSaidForEachBookletPrintedRaw) {
+  saveBooklet("long.bk", customer("SAMPLE CUSTOMER", "ACCOUNT-123456", 3));
+  saveBooklet("plain.bk", test::sampleBooklet(3));
+  Booklet late = test::sampleBooklet(3);
+  late.finalPayment = std::string(11, '9');
+  saveBooklet("late.bk", late);
+  ASSERT_EQ(run({"long.bk", "plain.bk", "late.bk"}), 0);
+  EXPECT_EQ(port.paper, runOf(customer("SAMPLE CUSTOMER", "ACCOUNT-123456", 3), {}) +
+                            runOf(test::sampleBooklet(3), {}) + runOf(late, {}));
+  const std::string later =
+      " is too long for its place on the coupon's payment line, which "
+      "takes a second line from coupon ";
+  const std::string off = " on: every later coupon prints that much further off its perforation";
+  EXPECT_EQ(said, (std::vector<std::string>{"long.bk: the account" + later + "1" + off,
+                                            "late.bk: the final payment" + later + "3" + off}));
+  EXPECT_EQ(summaries.size(), 1u);
+
+  said.clear();
+  const std::string folder = "pdf:" + dir.path().string();
+  ASSERT_EQ(run({"--printer", folder.c_str(), "long.bk"}), 0);
+  EXPECT_TRUE(said.empty()) << said.front();
 }
 
 // A stop between two coupons abandons the job under way; nothing after it is tried.
