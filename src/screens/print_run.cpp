@@ -105,17 +105,26 @@ Next printBooklet(App& app) {
   app.console.clearScreen();
   app.console.writeAt(12, 25, "Press any key to stop printing");
   JobResult job;
+  RunNotes notes;
   try {
     app.stopKey.startRun();
-    job = printBookletRun(app.printer, app.setup, app.booklet, choices, [&app] {
-      return app.stopKey.pressedBeforeCoupon(app.printer.printsAsItGoes());
-    });
+    job = printBookletRun(
+        app.printer, app.setup, app.booklet, choices,
+        [&app] { return app.stopKey.pressedBeforeCoupon(app.printer.printsAsItGoes()); }, {},
+        &notes);
   } catch (const DeviceError&) {
     dropTypedKeys(app.console);
     throw;
   }
   dropTypedKeys(app.console);
   app.statusNote = jobNote(job);
+  // Raw bytes are printed as they always were: a pushed payment line is told,
+  // in place of where the job went (the paper matters more, and both do not fit).
+  if (notes.pushedCoupon > 0 && app.printer.couponPages() == nullptr) {
+    app.statusNote =
+        "Later coupons are off their perforations: " + std::string(pushingFieldName(notes)) +
+        " is too long.";
+  }
   return {editBooklet};
 }
 

@@ -231,6 +231,34 @@ TEST_F(PrintRunTest, WithoutAPrintHeadTheRunStartsAtOnceAndSaysWhereTheJobWent) 
   }
 }
 
+// An account too long for its place takes the payment line onto a second
+// line: the bytes are printed as ever, and the edit screen says so, once.
+TEST_F(PrintRunTest, APushedPaymentLineIsToldAfterTheRun) {
+  t.app.booklet.account = "ACCOUNT-123456";
+  printWith(t, false, PaperKind::standard);
+  EXPECT_EQ(t.port.paper, paperOfTheRun(t, false, PaperKind::standard));
+  t.terminal.pressEsc();
+  editBooklet(t.app);
+  EXPECT_EQ(t.row(25),
+            padRow("Later coupons are off their perforations: the account is too long."));
+  t.terminal.pressEsc();
+  editBooklet(t.app);
+  EXPECT_EQ(t.row(25), padRow(""));
+
+  // On a queue of raw bytes it takes the place of the job's note.
+  TestApp r;
+  r.useDeliveredSetup();
+  r.app.booklet = sampleBooklet(2);
+  r.app.booklet.customerName = std::string(34, 'N');
+  r.port.printHead = false;
+  r.port.place = {{}, "office", 42};
+  r.terminal.type("N1");
+  printBooklet(r.app);
+  r.terminal.pressEsc();
+  editBooklet(r.app);
+  EXPECT_EQ(r.row(25), padRow("Later coupons are off their perforations: the name is too long."));
+}
+
 // Keys typed while the printer worked are not left for a later question:
 // after a whole run, and before the error display of a failed one.
 TEST_F(PrintRunTest, KeysTypedDuringARunAreDropped) {
