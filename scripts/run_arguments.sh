@@ -50,7 +50,7 @@ run_arguments() {
     fi
     name=${word%%=*}
     case "$name" in
-      --printer | --setup | --forms | --media | --payment-code) ;;
+      --printer | --setup | --forms | --media | --payment-code | --scan-line | --offset) ;;
       *)
         RUN_ARGUMENTS+=("$word")  # a flag, or a word the program refuses
         continue

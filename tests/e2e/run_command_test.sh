@@ -63,9 +63,10 @@ e2e_expect_screen main_menu
 
 # The other destinations and options go on as given; a path inside the work
 # folder is given as the program sees it from there.
-(cd "$typed" && run_arguments "$E2E_DIR" --printer cups-raw:Q --media a4 -h -- -x &&
-  printf '%s|' "${RUN_ARGUMENTS[@]}") >"$typed/words"
-[ "$(cat "$typed/words")" = "--printer=cups-raw:Q|--media=a4|-h|--|-x|" ] || fail "options: $(cat "$typed/words")"
+(cd "$typed" && run_arguments "$E2E_DIR" --printer cups-raw:Q --media a4 --scan-line 'a12 n3 d m9 c' \
+  --offset -0.1,0.05 --preview -h -- -x && printf '%s|' "${RUN_ARGUMENTS[@]}") >"$typed/words"
+[ "$(cat "$typed/words")" = "--printer=cups-raw:Q|--media=a4|--scan-line=a12 n3 d m9 c|--offset=-0.1,0.05|--preview|-h|--|-x|" ] ||
+  fail "options: $(cat "$typed/words")"
 (cd "$E2E_DIR" && KESTRANO_PRINTER=out/LPT1 run_arguments "$E2E_DIR" "$E2E_DIR/SAMPLE" &&
   printf '%s|%s' "$KESTRANO_PRINTER" "${RUN_ARGUMENTS[*]}") >"$typed/words"
 [ "$(cat "$typed/words")" = "out/LPT1|-- SAMPLE" ] || fail "inside the work folder: $(cat "$typed/words")"
