@@ -102,22 +102,15 @@ bool encodedDark(const zint_symbol& symbol, int row, int column) {
   return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
 }
 
-std::optional<Modules> encodeModules(const Symbology& symbology, std::string_view text) {
-  if (text.empty() || !printableAscii(text)) return std::nullopt;
-  // One symbol for the process, cleared for each code: making one costs zint
-  // as much as encoding. Every setting is made again, since zint changes some.
-  static std::mutex guard;
+// The codes' symbol, for the process: see encodeModules.
+std::unique_ptr<zint_symbol, SymbolDeleter>& sharedSymbol() {
   static std::unique_ptr<zint_symbol, SymbolDeleter> symbol;
-  // The QR mask, chosen by zint for the first code and kept for every later
-  // one: zint scores all eight masks of a code to choose, most of a QR
-  // code's cost, and the payment code texts are short and of one shape, so
-  // that the first one's choice suits them all (any mask is a valid code).
-  static std::optional<int> qrMask;
-  // Whether zint's rows of modules are as its picture of them shows, for
-  // Code 128 and for QR: seen on the first code of each, after which the
-  // picture (a third of a QR code's cost) is no longer drawn.
-  static std::optional<bool> rowsAgree[2];
-  const std::lock_guard lock(guard);
+  return symbol;
+}
+
+std::optional<Modules> encodeWith(const Symbology& symbology, std::string_view text,
+                                  std::optional<int> qrMask, std::optional<bool> (&rowsAgree)[2]) {
+  std::unique_ptr<zint_symbol, SymbolDeleter>& symbol = sharedSymbol();
   if (!symbol) symbol.reset(ZBarcode_Create());
   if (!symbol) return std::nullopt;
   ZBarcode_Clear(symbol.get());
@@ -162,8 +155,34 @@ std::optional<Modules> encodeModules(const Symbology& symbology, std::string_vie
     if (!agree) agree = sameRuns(pictured, modules.dark);
     modules.dark = std::move(pictured);
   }
-  if (isQr && !qrMask) qrMask = qrMaskOf(modules.dark);
   return modules;
+}
+
+std::optional<Modules> encodeModules(const Symbology& symbology, std::string_view text) {
+  if (text.empty() || !printableAscii(text)) return std::nullopt;
+  // One symbol for the process, cleared for each code: making one costs zint
+  // as much as encoding. Every setting is made again, since zint changes some.
+  static std::mutex guard;
+  // The QR mask zint chooses for a payment code text of the usual shape,
+  // kept for every code: zint scores all eight masks of a code to choose,
+  // most of a QR code's cost, and the payment code texts are short and of
+  // one shape, so that one choice suits them all (any mask is a valid code).
+  // It is chosen from one text, not from whichever code comes first, so that
+  // a code is drawn the same whatever was drawn before it.
+  static std::optional<int> qrMask;
+  static bool qrMaskChosen = false;
+  // Whether zint's rows of modules are as its picture of them shows, for
+  // Code 128 and for QR: seen on the first code of each, after which the
+  // picture (a third of a QR code's cost) is no longer drawn.
+  static std::optional<bool> rowsAgree[2];
+  const std::lock_guard lock(guard);
+  if (symbology.zintId == BARCODE_QRCODE && !qrMaskChosen) {
+    qrMaskChosen = true;
+    if (const auto usual =
+            encodeWith(symbology, "A-1001|1|$99.99|01/15/91", std::nullopt, rowsAgree))
+      qrMask = qrMaskOf(usual->dark);
+  }
+  return encodeWith(symbology, text, qrMask, rowsAgree);
 }
 
 // The Code 128 text's font at a style's size, measured without hinting so

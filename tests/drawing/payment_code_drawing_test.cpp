@@ -441,7 +441,7 @@ TEST(PaymentCodeDrawing, RefusesWhatCannotBeReadOrCarried) {
 // zint's choice of a QR mask, among all eight, is made for the first code and
 // kept: every later code, of any size, has that mask, stays at level M (as
 // its format information says) and reads back whole.
-TEST(PaymentCodeDrawing, QrCodesKeepTheFirstCodesMaskAtLevelMAndReadBack) {
+TEST(PaymentCodeDrawing, QrCodesKeepOneMaskAtLevelMAndReadBack) {
   std::vector<std::string> texts;
   for (int i = 1; i <= 10; ++i) {
     texts.push_back(paymentCodeText({"ACCT-" + std::to_string(1000 + 37 * i), std::to_string(i),
