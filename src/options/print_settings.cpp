@@ -40,10 +40,9 @@ void takePrintFlag(std::string_view name, PrintSettings& settings) {
 
 namespace {
 
-// Inches written as an optional sign, digits and at most one decimal point.
-std::optional<double> inchesOf(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+// A number written as digits and at most one decimal point, read whatever
+// the locale's decimal point.
+std::optional<double> decimalOf(std::string_view text) {
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
@@ -53,11 +52,20 @@ std::optional<double> inchesOf(std::string_view text) {
   };
   if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction))
     return std::nullopt;
-  double inches = 0;  // read whatever the locale's decimal point
-  if (std::from_chars(text.data(), text.data() + text.size(), inches).ptr !=
+  double value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ptr !=
       text.data() + text.size())
     return std::nullopt;
-  return negative ? -inches : inches;
+  return value;
+}
+
+// Inches written as an optional sign and a decimal number.
+std::optional<double> inchesOf(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const auto inches = decimalOf(text);
+  if (!inches) return std::nullopt;
+  return negative ? -*inches : *inches;
 }
 
 }  // namespace
@@ -172,21 +180,8 @@ std::optional<std::string> takeEnvironment(
 }
 
 std::optional<double> parseSeconds(std::string_view text) {
-  const size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  const auto digits = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!digits(whole) || !digits(fraction)) return std::nullopt;
-  double seconds = 0;  // read whatever the locale's decimal point
-  if (std::from_chars(text.data(), text.data() + text.size(), seconds).ptr !=
-          text.data() + text.size() ||
-      !(seconds > 0) || !std::isfinite(seconds)) {
-    return std::nullopt;
-  }
+  const auto seconds = decimalOf(text);
+  if (!seconds || !(*seconds > 0) || !std::isfinite(*seconds)) return std::nullopt;
   return seconds;
 }
 

@@ -4,28 +4,19 @@
 
 #include "records/due_dates.hpp"
 #include "records/money.hpp"
+#include "rules/blanks.hpp"
 
 namespace kestrano {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 CoverSheet coverSheetOf(const SetupRecord& setup, const Booklet& booklet,
                         const CustomerAddress& address) {
   CoverSheet cover;
   for (const std::string* line : {&setup.companyName, &setup.companyAddress,
                                   &setup.companyCityStateZip, &setup.companyPhone}) {
-    if (const std::string_view text = trimmed(*line); !text.empty())
+    if (const std::string_view text = withoutEndBlanks(*line); !text.empty())
       cover.letterhead.emplace_back(text);
   }
-  cover.name = std::string(trimmed(booklet.customerName));
-  cover.account = std::string(trimmed(booklet.account));
+  cover.name = std::string(withoutEndBlanks(booklet.customerName));
+  cover.account = std::string(withoutEndBlanks(booklet.account));
   cover.payments = booklet.paymentCount;
   if (!address.empty()) cover.mailing = mailingLines(booklet.customerName, address);
   return cover;
@@ -52,7 +43,7 @@ bool PaymentSchedule::next(ScheduleRow& row) {
   const CouponValues& values = coupon_.values;
   row.number = values.number;
   row.dueDate = std::string(values.dueDate);
-  row.amount = std::string(trimmed(values.amountText));
+  row.amount = std::string(withoutEndBlanks(values.amountText));
   row.money = values.amountCents.has_value();
   if (!row.money) {
     total_.reset();

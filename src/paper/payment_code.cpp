@@ -3,15 +3,11 @@
 #include <charconv>
 #include <vector>
 
+#include "rules/blanks.hpp"
+
 namespace kestrano {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool carriedAsIs(unsigned char byte) {
   return byte >= 32 && byte <= 126 && byte != '%' && byte != '|';
@@ -19,7 +15,7 @@ bool carriedAsIs(unsigned char byte) {
 
 void appendField(std::string& out, std::string_view field) {
   static constexpr char hex[] = "0123456789ABCDEF";
-  for (const char ch : trimBlanks(field)) {
+  for (const char ch : withoutEndBlanks(field)) {
     const auto byte = static_cast<unsigned char>(ch);
     if (carriedAsIs(byte)) {
       out += ch;

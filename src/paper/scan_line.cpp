@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "rules/blanks.hpp"
+
 namespace kestrano {
 namespace {
 
@@ -15,12 +17,6 @@ std::string digitsOf(std::string_view text) {
   for (const char ch : text)
     if (isDigit(ch)) digits += ch;
   return digits;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string quotedValue(std::string_view value) {
@@ -37,7 +33,7 @@ std::optional<std::string> zeroFilled(const std::string& digits, int width) {
 std::optional<std::string> sixDigitDate(std::string_view text) {
   std::string out;
   std::vector<std::string> parts(1);
-  for (const char ch : trimmed(text)) {
+  for (const char ch : withoutEndBlanks(text)) {
     if (isDigit(ch))
       parts.back() += ch;
     else if ((ch == '/' || ch == '-') && !parts.back().empty())
@@ -92,8 +88,9 @@ ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponValues
         const std::string digits = digitsOf(fields.account);
         value = zeroFilled(digits, piece.width);
         if (!value) {
-          return refuse(piece, "cannot hold the account " + quotedValue(trimmed(fields.account)) +
-                                   " (" + std::to_string(digits.size()) + " digits)");
+          return refuse(piece, "cannot hold the account " +
+                                   quotedValue(withoutEndBlanks(fields.account)) + " (" +
+                                   std::to_string(digits.size()) + " digits)");
         }
         break;
       }
@@ -106,19 +103,22 @@ ScanLineMaking makeScanLine(const ScanLineTemplate& scanLine, const CouponValues
       case ScanLinePiece::Kind::dueDate:
         value = sixDigitDate(fields.dueDate);
         if (!value) {
-          return refuse(piece, "cannot hold the due date " + quotedValue(trimmed(fields.dueDate)) +
+          return refuse(piece, "cannot hold the due date " +
+                                   quotedValue(withoutEndBlanks(fields.dueDate)) +
                                    " (not MM/DD/YY)");
         }
         break;
       case ScanLinePiece::Kind::amount: {
         // A last coupon's final payment is typed: one that is no amount gives zeros.
         if (!fields.amountCents && !fields.last)
-          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amountText)));
+          return refuse(
+              piece, "cannot hold the amount " + quotedValue(withoutEndBlanks(fields.amountText)));
         const std::string cents(fields.amountCents.value_or("0"));
         value = zeroFilled(cents, piece.width);
         if (!value) {
-          return refuse(piece, "cannot hold the amount " + quotedValue(trimmed(fields.amountText)) +
-                                   " (" + std::to_string(cents.size()) + " digits of cents)");
+          return refuse(piece, "cannot hold the amount " +
+                                   quotedValue(withoutEndBlanks(fields.amountText)) + " (" +
+                                   std::to_string(cents.size()) + " digits of cents)");
         }
         break;
       }

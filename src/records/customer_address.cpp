@@ -3,19 +3,15 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/blanks.hpp"
+
 namespace kestrano {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Upper case for the post: ASCII letters, and the accented letters of code
 // page 437 that have a capital there.
 std::string upper(std::string_view text) {
-  std::string out(trimmed(text));
+  std::string out(withoutEndBlanks(text));
   for (char& c : out) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 'a' && byte <= 'z') {
