@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "bench_support.hpp"
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_folder.hpp"
+#include "drawn/pdf_pages_port.hpp"
 #include "paper/booklet_run.hpp"
 #include "rules/cp437.hpp"
 #include "support/sample_booklet.hpp"

@@ -5,6 +5,7 @@
 
 #include "destinations/destination_check.hpp"
 #include "destinations/open_printer.hpp"
+#include "files/shown_paths.hpp"
 #include "options/kestrano_command_line.hpp"
 #include "posix/installation.hpp"
 #include "posix/machine_clock.hpp"
@@ -13,7 +14,6 @@
 #include "screens/error_trap.hpp"
 #include "screens/screen_loop.hpp"
 #include "screens/screens.hpp"
-#include "screens/shown_paths.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/speakers.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "batch/batch_booklets.hpp"
 #include "batch/failure_words.hpp"
-#include "paper/test_page.hpp"
+#include "pages/test_page.hpp"
 #include "rules/device_error.hpp"
 
 namespace kestrano {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "destinations/queue_check.hpp"
+#include "ipp/queue_check.hpp"
 #include "options/print_settings.hpp"
 
 namespace kestrano {

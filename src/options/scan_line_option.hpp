@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "paper/scan_line.hpp"
+#include "pages/scan_line.hpp"
 
 namespace kestrano {
 

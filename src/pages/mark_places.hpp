@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "pages/coupon_slots.hpp"
+#include "pages/scan_line.hpp"
 #include "pages/sheet_layout.hpp"
 #include "paper/payment_code.hpp"
-#include "paper/scan_line.hpp"
 
 namespace kestrano {
 

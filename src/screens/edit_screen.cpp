@@ -1,12 +1,12 @@
 #include <algorithm>
 
 #include "console/frames.hpp"
+#include "files/shown_paths.hpp"
 #include "records/money.hpp"
 #include "rules/answers.hpp"
 #include "rules/number_text.hpp"
 #include "rules/rounding.hpp"
 #include "screens/screens.hpp"
-#include "screens/shown_paths.hpp"
 
 namespace kestrano {
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/job_note.hpp"
 
-#include "screens/shown_paths.hpp"
+#include "files/shown_paths.hpp"
 
 namespace kestrano {
 

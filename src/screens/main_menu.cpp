@@ -1,11 +1,11 @@
 #include <string>
 
 #include "console/frames.hpp"
+#include "files/shown_paths.hpp"
 #include "rules/centring.hpp"
 #include "rules/rounding.hpp"
 #include "screens/error_trap.hpp"
 #include "screens/screens.hpp"
-#include "screens/shown_paths.hpp"
 
 namespace kestrano {
 namespace {

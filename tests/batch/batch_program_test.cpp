@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "destinations/lpt_port.hpp"
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_folder.hpp"
+#include "drawn/pdf_pages_port.hpp"
 #include "files/booklet_file.hpp"
 #include "files/csv_reader.hpp"
 #include "files/setup_format.hpp"

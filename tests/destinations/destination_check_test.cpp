@@ -17,7 +17,7 @@
 #include <string>
 
 #include "cups/cups_queue.hpp"
-#include "destinations/queue_check.hpp"
+#include "ipp/queue_check.hpp"
 #include "support/fakes.hpp"
 #include "support/own_mount.hpp"
 #include "support/private_cups.hpp"

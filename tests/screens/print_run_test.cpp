@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_folder.hpp"
+#include "drawn/pdf_pages_port.hpp"
 #include "options/scan_line_option.hpp"
 #include "paper/coupon.hpp"
 #include "paper/paper_run.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_folder.hpp"
+#include "drawn/pdf_pages_port.hpp"
 #include "files/setup_format.hpp"
 #include "pages/sheet_layout.hpp"
 #include "paper/booklet_run.hpp"

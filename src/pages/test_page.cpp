@@ -1,4 +1,4 @@
-#include "paper/test_page.hpp"
+#include "pages/test_page.hpp"
 
 #include <algorithm>
 

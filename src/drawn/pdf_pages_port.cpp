@@ -1,4 +1,4 @@
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_pages_port.hpp"
 
 #include <exception>
 #include <utility>

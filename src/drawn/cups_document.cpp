@@ -1,4 +1,4 @@
-#include "destinations/cups_document.hpp"
+#include "drawn/cups_document.hpp"
 
 #include "cups/cups_queue.hpp"
 

@@ -1,4 +1,4 @@
-#include "destinations/queue_check.hpp"
+#include "ipp/queue_check.hpp"
 
 #include <fcntl.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "screens/shown_paths.hpp"
+#include "files/shown_paths.hpp"
 
 #include "files/utf8_to_cp437.hpp"
 

@@ -1,10 +1,10 @@
 // The drawing module's entry: what the programs reach through drawingModule().
 
-#include "destinations/cups_document.hpp"
 #include "destinations/drawing_module.hpp"
-#include "destinations/pdf_folder.hpp"
-#include "destinations/pdf_pages_port.hpp"
 #include "destinations/spooled_bytes_port.hpp"
+#include "drawn/cups_document.hpp"
+#include "drawn/pdf_folder.hpp"
+#include "drawn/pdf_pages_port.hpp"
 
 namespace kestrano {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "destinations/pdf_pages_port.hpp"
+#include "drawn/pdf_pages_port.hpp"
 #include "seams/disk.hpp"
 
 namespace kestrano {

@@ -1,4 +1,4 @@
-#include "destinations/pdf_folder.hpp"
+#include "drawn/pdf_folder.hpp"
 
 #include <cctype>
 #include <ctime>

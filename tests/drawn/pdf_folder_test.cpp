@@ -2,7 +2,7 @@
 // customer and never over another; what a job that does not finish leaves is
 // nothing, on a full disk, a fault, or a mount that cannot rename without replacing.
 
-#include "destinations/pdf_folder.hpp"
+#include "drawn/pdf_folder.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

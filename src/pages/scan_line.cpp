@@ -1,4 +1,4 @@
-#include "paper/scan_line.hpp"
+#include "pages/scan_line.hpp"
 
 #include <cctype>
 #include <charconv>

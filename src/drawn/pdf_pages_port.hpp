@@ -16,9 +16,9 @@
 #include "marks/payment_code_drawing.hpp"
 #include "pages/mark_places.hpp"
 #include "pages/page_model.hpp"
+#include "pages/scan_line.hpp"
 #include "pages/sheet_layout.hpp"
 #include "paper/payment_code.hpp"
-#include "paper/scan_line.hpp"
 #include "seams/printer_port.hpp"
 
 namespace kestrano {

@@ -1,4 +1,4 @@
-#include "screens/shown_paths.hpp"
+#include "files/shown_paths.hpp"
 
 #include <gtest/gtest.h>
 
